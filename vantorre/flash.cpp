@@ -1,0 +1,33 @@
+#include "flash.h"
+
+std::shared_ptr<TList<T_Partikel_Flash>> T_Partikel_Flash::list = MakeList<T_Partikel_Flash>();
+
+void T_Partikel_Flash::ResetClass() { list = MakeList<T_Partikel_Flash>(); }
+
+int T_Partikel_Flash::Create(int delay, int strange) {
+  auto p = New();
+  p->ZO = CurZO;
+  p->colour = TColour::Create();
+  p->timer = TNTimer::Create(delay, 0);
+  p->strange = strange;
+  return 0;
+}
+
+int T_Partikel_Flash::Update(int layer) {
+  UpdateLayer(*list, layer, [](T_Partikel_Flash& p) {
+    // The waiting update: the timer is dropped once due, nothing is drawn.
+    if (p.timer) {
+      if (p.timer->Check()) p.timer.reset();
+      return;
+    }
+    p.colour->a = static_cast<float>(p.colour->a - 0.001f * static_cast<double>(p.strange));
+    p.colour->AplyGradient();
+    p.colour->USE();
+    SetDrawScale(1, 1);
+    SetBlend(ALPHABLEND);
+    SetDrawRotation(0);
+    DrawRect(0, 0, static_cast<float>(ScreenW), static_cast<float>(ScreenH));
+    if (p.colour->a < 0) p.die = 1;
+  });
+  return 0;
+}
