@@ -1,0 +1,576 @@
+"""Writes the SVG sources of the seven sprite strips of vantorre.
+
+Every cell is drawn around its own centre (0, 0) in cell pixels, nose up where
+a sprite has a nose. Sprites the game tints (smoke, stars, shields, shots,
+debris) are white or light grey; ships and menu sprites carry their colours.
+Nothing is pure black: the loader masks black.
+"""
+
+import math
+import random
+
+from glyphs import path_d, text_polylines, text_width
+
+
+def svg_doc(width, height, body, defs=""):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+            f'viewBox="0 0 {width} {height}">\n<defs>\n{defs}</defs>\n{body}</svg>\n')
+
+
+def cell(index, size, content, per_row=None):
+    per_row = per_row or 1 << 30
+    cx = (index % per_row) * size + size / 2
+    cy = (index // per_row) * size + size / 2
+    return f'<g transform="translate({cx},{cy})">\n{content}</g>\n'
+
+
+def pts(points):
+    return " ".join(f"{x:.2f},{y:.2f}" for x, y in points)
+
+
+def mirror(points):
+    """A left half outline (x <= 0) closed by its mirror image, top to bottom."""
+    right = [(-x, y) for x, y in reversed(points)]
+    return points + right
+
+
+def radial(gid, stops, cx="50%", cy="50%", r="50%", fx=None, fy=None, units=None):
+    f = f' fx="{fx}" fy="{fy}"' if fx is not None else ""
+    u = f' gradientUnits="{units}"' if units else ""
+    s = "".join(f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
+    return f'<radialGradient id="{gid}" cx="{cx}" cy="{cy}" r="{r}"{f}{u}>{s}</radialGradient>\n'
+
+
+def linear(gid, stops, x1=0, y1=0, x2=1, y2=0):
+    s = "".join(f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
+    return (f'<linearGradient id="{gid}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">{s}'
+            f'</linearGradient>\n')
+
+
+def star_points(n, r_out, r_in, rot=-90.0):
+    out = []
+    for i in range(2 * n):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + i * 180.0 / n)
+        out.append((r * math.cos(a), r * math.sin(a)))
+    return out
+
+
+# ---------------------------------------------------------------- ships ----
+
+OUTLINE = "#161c28"
+
+
+def ship_player():
+    d = ""
+    d += linear("pl_hull", [(0, "#8a9ab2", 1), (0.45, "#eef3f8", 1), (1, "#7d8ca4", 1)])
+    d += linear("pl_wing", [(0, "#5c6c86", 1), (1, "#c9d3e0", 1)], 0, 1, 0, 0)
+    d += radial("pl_canopy", [(0, "#d8fbff", 1), (0.35, "#55c8f0", 1), (1, "#173a78", 1)],
+                cx="40%", cy="30%", r="70%")
+    d += radial("pl_flame", [(0, "#fff6d0", 1), (0.5, "#ffb040", 0.9), (1, "#ff6000", 0)])
+    g = ""
+    # engine glow under the nozzles (small, below the hit threshold)
+    for x, y, r in ((-88, 54, 13), (88, 54, 13), (0, 88, 15)):
+        g += f'<circle cx="{x}" cy="{y}" r="{r}" fill="url(#pl_flame)" opacity="0.45"/>\n'
+    wing = [(-22, -34), (-80, 6), (-104, 26), (-104, 46), (-72, 48), (-30, 34)]
+    for sgn in (-1, 1):
+        w = [(x * sgn, y) for x, y in wing]
+        g += (f'<polygon points="{pts(w)}" fill="url(#pl_wing)" stroke="{OUTLINE}" '
+              f'stroke-width="3" stroke-linejoin="round"/>\n')
+        # blue accent along the leading edge
+        g += (f'<polyline points="{pts([(-30 * sgn, -20), (-80 * sgn, 12), (-98 * sgn, 28)])}" '
+              f'fill="none" stroke="#2f74e0" stroke-width="5" stroke-linecap="round"/>\n')
+        # wing-tip engine pod, exhaust at (+-88, 32) below it
+        g += (f'<rect x="{88 * sgn - 11}" y="-4" width="22" height="52" rx="8" fill="url(#pl_hull)" '
+              f'stroke="{OUTLINE}" stroke-width="3"/>\n')
+        g += (f'<rect x="{88 * sgn - 8}" y="44" width="16" height="7" rx="2" fill="#ff9a30" '
+              f'stroke="{OUTLINE}" stroke-width="2"/>\n')
+        # side gun at (+-60, 0)
+        g += (f'<rect x="{60 * sgn - 4}" y="-26" width="8" height="34" rx="2" fill="#a9b6c8" '
+              f'stroke="{OUTLINE}" stroke-width="2.5"/>\n')
+        g += f'<rect x="{60 * sgn - 2}" y="-30" width="4" height="6" fill="#ffd070"/>\n'
+        # tail fins
+        fin = [(-26 * sgn, 40), (-46 * sgn, 70), (-44 * sgn, 84), (-22 * sgn, 74)]
+        g += (f'<polygon points="{pts(fin)}" fill="#4f77c0" stroke="{OUTLINE}" stroke-width="3" '
+              f'stroke-linejoin="round"/>\n')
+    body = "M0,-118 C10,-100 24,-64 28,-22 L31,42 L22,80 L-22,80 L-31,42 L-28,-22 C-24,-64 -10,-100 0,-118 Z"
+    g += (f'<path d="{body}" fill="url(#pl_hull)" stroke="{OUTLINE}" stroke-width="3" '
+          f'stroke-linejoin="round"/>\n')
+    # panel lines and the stripe down the spine
+    g += '<path d="M0,-20 L0,72" stroke="#2f74e0" stroke-width="6" stroke-linecap="round"/>\n'
+    g += '<path d="M-24,10 L24,10 M-27,44 L27,44" stroke="#6d7b92" stroke-width="2"/>\n'
+    g += (f'<ellipse cx="0" cy="-52" rx="12" ry="27" fill="url(#pl_canopy)" stroke="{OUTLINE}" '
+          f'stroke-width="2.5"/>\n')
+    g += '<ellipse cx="-4" cy="-62" rx="3.5" ry="9" fill="#ffffff" opacity="0.8"/>\n'
+    g += (f'<rect x="-14" y="78" width="28" height="8" rx="2" fill="#ff9a30" stroke="{OUTLINE}" '
+          f'stroke-width="2"/>\n')
+    return d, g
+
+
+def ship_raider():
+    """Enemy type 1: a crimson interceptor with forward claws."""
+    d = ""
+    d += linear("e1_hull", [(0, "#5a0e16", 1), (0.5, "#d5404a", 1), (1, "#5a0e16", 1)])
+    d += linear("e1_wing", [(0, "#8c1a24", 1), (1, "#e0606a", 1)], 0, 1, 0, 0)
+    d += radial("e1_eye", [(0, "#fffbe0", 1), (0.45, "#ffd23c", 1), (1, "#c06010", 1)])
+    d += radial("e1_glow", [(0, "#ffe0a0", 1), (1, "#ff6020", 0)])
+    g = ""
+    for x in (-16, 16):
+        g += f'<circle cx="{x}" cy="86" r="12" fill="url(#e1_glow)" opacity="0.45"/>\n'
+    claw = [(-20, -30), (-70, -78), (-96, -92), (-86, -60), (-58, -10), (-84, 28),
+            (-104, 62), (-66, 58), (-26, 36)]
+    for sgn in (-1, 1):
+        c = [(x * sgn, y) for x, y in claw]
+        g += (f'<polygon points="{pts(c)}" fill="url(#e1_wing)" stroke="{OUTLINE}" stroke-width="3" '
+              f'stroke-linejoin="round"/>\n')
+        g += (f'<polyline points="{pts([(-30 * sgn, -30), (-80 * sgn, -80)])}" stroke="#ff9a40" '
+              f'stroke-width="4" stroke-linecap="round"/>\n')
+        g += (f'<polyline points="{pts([(-40 * sgn, 30), (-90 * sgn, 56)])}" stroke="#ff9a40" '
+              f'stroke-width="4" stroke-linecap="round"/>\n')
+    body = mirror([(0, -112), (-16, -70), (-24, -20), (-26, 30), (-20, 74), (-8, 82)])
+    g += (f'<polygon points="{pts(body)}" fill="url(#e1_hull)" stroke="{OUTLINE}" stroke-width="3" '
+          f'stroke-linejoin="round"/>\n')
+    for x in (-16, 16):
+        g += (f'<rect x="{x - 7}" y="70" width="14" height="14" rx="3" fill="#3a3038" '
+              f'stroke="{OUTLINE}" stroke-width="2.5"/>\n')
+        g += f'<rect x="{x - 4}" y="80" width="8" height="5" fill="#ffb040"/>\n'
+    g += '<path d="M0,-96 L0,-64 M-14,6 L14,6 M-18,40 L18,40" stroke="#40080c" stroke-width="2.5"/>\n'
+    eye = mirror([(0, -62), (-12, -44), (-10, -22), (0, -16)])
+    g += (f'<polygon points="{pts(eye)}" fill="url(#e1_eye)" stroke="{OUTLINE}" stroke-width="2.5" '
+          f'stroke-linejoin="round"/>\n')
+    return d, g
+
+
+def ship_warden():
+    """Enemy type 2: a shield-heavy violet disc with a teal core."""
+    d = ""
+    d += radial("e2_disc", [(0, "#c9b2ff", 1), (0.6, "#7650c0", 1), (1, "#3a2272", 1)],
+                cx="45%", cy="40%", r="60%")
+    d += radial("e2_core", [(0, "#ffffff", 1), (0.35, "#8ffff0", 1), (1, "#149080", 1)])
+    d += linear("e2_prong", [(0, "#4a2c8a", 1), (0.5, "#b89cf0", 1), (1, "#4a2c8a", 1)])
+    d += radial("e2_glow", [(0, "#c0fff8", 1), (1, "#30e0c8", 0)])
+    g = ""
+    g += '<circle cx="0" cy="92" r="16" fill="url(#e2_glow)" opacity="0.4"/>\n'
+    # three forward prongs
+    for px, top, half in ((-44, -96, 11), (0, -116, 12), (44, -96, 11)):
+        pr = [(px - half, -40), (px - half * 0.6, top + 20), (px, top), (px + half * 0.6, top + 20),
+              (px + half, -40)]
+        g += (f'<polygon points="{pts(pr)}" fill="url(#e2_prong)" stroke="{OUTLINE}" stroke-width="3" '
+              f'stroke-linejoin="round"/>\n')
+        g += f'<circle cx="{px}" cy="{top + 22}" r="3.5" fill="#8ffff0"/>\n'
+    # rear fins
+    for sgn in (-1, 1):
+        fin = [(20 * sgn, 70), (48 * sgn, 96), (30 * sgn, 98), (8 * sgn, 84)]
+        g += (f'<polygon points="{pts(fin)}" fill="#5a3aa0" stroke="{OUTLINE}" stroke-width="3" '
+              f'stroke-linejoin="round"/>\n')
+    g += f'<circle cx="0" cy="8" r="82" fill="url(#e2_disc)" stroke="{OUTLINE}" stroke-width="3"/>\n'
+    # panel ring
+    for i in range(12):
+        a = math.radians(i * 30 + 15)
+        x1, y1 = 58 * math.cos(a), 8 + 58 * math.sin(a)
+        x2, y2 = 80 * math.cos(a), 8 + 80 * math.sin(a)
+        g += f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="#2c1858" stroke-width="2.5"/>\n'
+    for i in range(6):
+        a = math.radians(i * 60)
+        g += f'<circle cx="{69 * math.cos(a):.1f}" cy="{8 + 69 * math.sin(a):.1f}" r="4" fill="#8ffff0" stroke="{OUTLINE}" stroke-width="1.5"/>\n'
+    g += f'<circle cx="0" cy="8" r="54" fill="#4b2d8c" stroke="#39e0c8" stroke-width="4"/>\n'
+    g += f'<circle cx="0" cy="8" r="28" fill="url(#e2_core)" stroke="{OUTLINE}" stroke-width="2.5"/>\n'
+    g += '<path d="M-40,-22 A54,54 0 0 1 10,-44" fill="none" stroke="#e8dcff" stroke-width="3" opacity="0.7"/>\n'
+    return d, g
+
+
+def ship_bastion():
+    """Enemy type 3: a heavy armoured gunship with side cannons."""
+    d = ""
+    d += linear("e3_hull", [(0, "#3c4a1e", 1), (0.5, "#9cae52", 1), (1, "#3c4a1e", 1)])
+    d += linear("e3_pod", [(0, "#4a4e3a", 1), (0.5, "#b8b49a", 1), (1, "#4a4e3a", 1)])
+    d += radial("e3_win", [(0, "#fff2c0", 1), (0.5, "#ffb030", 1), (1, "#b05a10", 1)])
+    d += radial("e3_glow", [(0, "#ffe0a0", 1), (1, "#ff7020", 0)])
+    g = ""
+    for x in (-34, 0, 34):
+        g += f'<circle cx="{x}" cy="104" r="12" fill="url(#e3_glow)" opacity="0.45"/>\n'
+    for sgn in (-1, 1):
+        # strut and cannon pod
+        g += (f'<rect x="{min(56 * sgn, 80 * sgn)}" y="-20" width="24" height="40" fill="#5d6436" '
+              f'stroke="{OUTLINE}" stroke-width="3"/>\n')
+        g += (f'<rect x="{88 * sgn - 18}" y="-70" width="36" height="130" rx="10" fill="url(#e3_pod)" '
+              f'stroke="{OUTLINE}" stroke-width="3"/>\n')
+        g += (f'<rect x="{88 * sgn - 6}" y="-112" width="12" height="46" rx="2" fill="#8c8a78" '
+              f'stroke="{OUTLINE}" stroke-width="3"/>\n')
+        g += f'<rect x="{88 * sgn - 8}" y="-84" width="16" height="6" fill="#5a5848"/>\n'
+        g += (f'<path d="M{88 * sgn - 10},-40 L{88 * sgn + 10},-40 M{88 * sgn - 10},-10 L{88 * sgn + 10},-10 '
+              f'M{88 * sgn - 10},20 L{88 * sgn + 10},20" stroke="#4a4c38" stroke-width="2.5"/>\n')
+        g += f'<circle cx="{88 * sgn}" cy="48" r="6" fill="#ff9030" stroke="{OUTLINE}" stroke-width="2"/>\n'
+    hull = mirror([(-26, -104), (-44, -96), (-62, -62), (-62, 62), (-46, 96), (-20, 100)])
+    g += (f'<polygon points="{pts(hull)}" fill="url(#e3_hull)" stroke="{OUTLINE}" stroke-width="3" '
+          f'stroke-linejoin="round"/>\n')
+    # armour plates
+    g += (f'<polygon points="{pts(mirror([(-18, -90), (-36, -82), (-46, -56), (-30, -46)]))}" '
+          f'fill="#b9c870" stroke="#2e3816" stroke-width="2.5"/>\n')
+    g += '<path d="M-62,-10 L62,-10 M-62,30 L62,30 M-40,60 L-40,96 M40,60 L40,96" stroke="#2e3816" stroke-width="2.5"/>\n'
+    for x in (-24, 0, 24):
+        g += f'<rect x="{x - 7}" y="-32" width="14" height="16" rx="3" fill="url(#e3_win)" stroke="{OUTLINE}" stroke-width="2"/>\n'
+    for x in (-34, 0, 34):
+        g += (f'<rect x="{x - 10}" y="92" width="20" height="12" rx="3" fill="#444838" '
+              f'stroke="{OUTLINE}" stroke-width="2.5"/>\n')
+        g += f'<rect x="{x - 6}" y="101" width="12" height="4" fill="#ffa040"/>\n'
+    g += (f'<circle cx="0" cy="6" r="16" fill="#6e7a3a" stroke="{OUTLINE}" stroke-width="3"/>\n'
+          f'<rect x="-4" y="-56" width="8" height="56" fill="#767466" stroke="{OUTLINE}" stroke-width="2.5"/>\n')
+    return d, g
+
+
+def ships_svg():
+    defs, body = "", ""
+    for i, fn in enumerate((ship_player, ship_raider, ship_warden, ship_bastion)):
+        d, g = fn()
+        defs += d
+        body += cell(i, 256, g)
+    return svg_doc(1024, 256, body, defs)
+
+
+# ---------------------------------------------------------------- shots ----
+
+def shots_svg():
+    defs = ""
+    defs += radial("sh_glow", [(0, "#ffffff", 0.55), (0.6, "#ffffff", 0.2), (1, "#ffffff", 0)])
+    defs += radial("sh_body", [(0, "#ffffff", 1), (0.55, "#f2f2f2", 1), (1, "#bdbdbd", 1)])
+    defs += linear("sh_dart", [(0, "#b8b8b8", 1), (0.5, "#ffffff", 1), (1, "#b8b8b8", 1)])
+    body = ""
+    # 0: main gun, a long bolt
+    g = '<ellipse rx="26" ry="58" fill="url(#sh_glow)"/>\n'
+    g += '<ellipse rx="13" ry="46" fill="url(#sh_body)"/>\n'
+    g += '<ellipse rx="5" ry="34" fill="#ffffff"/>\n'
+    body += cell(0, 128, g)
+    # 1: side gun, a slim dart with a bright tip
+    g = '<ellipse rx="22" ry="58" fill="url(#sh_glow)"/>\n'
+    dart = mirror([(0, -54), (-9, -20), (-11, 18), (-6, 44), (0, 54)])
+    g += f'<polygon points="{pts(dart)}" fill="url(#sh_dart)" stroke="#a8a8a8" stroke-width="2"/>\n'
+    g += '<path d="M0,-44 L0,40" stroke="#ffffff" stroke-width="4" stroke-linecap="round"/>\n'
+    g += '<circle cx="0" cy="-30" r="6" fill="#ffffff"/>\n'
+    body += cell(1, 128, g)
+    # 2: enemy shot, a four-bladed spinner so its turn shows
+    g = '<circle r="58" fill="url(#sh_glow)"/>\n'
+    blade = "M0,-12 C14,-30 30,-46 44,-44 C30,-30 22,-14 12,0 Z"
+    for k in range(4):
+        g += (f'<path d="{blade}" transform="rotate({k * 90})" fill="#dcdcdc" stroke="#a4a4a4" '
+              f'stroke-width="2" stroke-linejoin="round"/>\n')
+    g += '<circle r="17" fill="url(#sh_body)" stroke="#b0b0b0" stroke-width="2"/>\n'
+    g += '<circle r="8" fill="#ffffff"/>\n'
+    body += cell(2, 128, g)
+    # 3: heavy enemy shot, a ringed orb
+    g = '<circle r="60" fill="url(#sh_glow)"/>\n'
+    g += '<circle r="46" fill="none" stroke="#e6e6e6" stroke-width="4" opacity="0.75"/>\n'
+    g += '<circle r="34" fill="url(#sh_body)" stroke="#a8a8a8" stroke-width="2"/>\n'
+    g += '<circle r="15" fill="#ffffff"/>\n'
+    g += '<ellipse cx="-11" cy="-13" rx="8" ry="5" fill="#ffffff" transform="rotate(-35 -11 -13)"/>\n'
+    body += cell(3, 128, g)
+    return svg_doc(512, 128, body, defs)
+
+
+# --------------------------------------------------------------- debris ----
+
+def debris_svg(seed=2604):
+    rnd = random.Random(seed)
+    defs = ""
+    body = ""
+    kinds = ["plate", "strut", "shard", "ring", "plate", "fin", "shard", "plate",
+             "strut", "ring", "fin", "plate", "shard", "strut", "fin", "plate"]
+    for i, kind in enumerate(kinds):
+        gid = f"db{i}"
+        ang = rnd.uniform(0, 360)
+        defs += (f'<linearGradient id="{gid}" gradientTransform="rotate({ang:.0f} 0.5 0.5)">'
+                 f'<stop offset="0" stop-color="#f4f4f4"/><stop offset="1" stop-color="#9e9e9e"/>'
+                 f'</linearGradient>\n')
+        g = f'<g transform="rotate({rnd.uniform(0, 360):.1f})">\n'
+        fill = f'fill="url(#{gid})" stroke="#767676" stroke-width="1.6" stroke-linejoin="round"'
+        if kind in ("plate", "shard"):
+            n = rnd.randint(5, 8) if kind == "plate" else 3 + rnd.randint(0, 1)
+            rmin, rmax = (13, 25) if kind == "plate" else (10, 26)
+            poly = []
+            for k in range(n):
+                a = 2 * math.pi * (k + rnd.uniform(-0.3, 0.3)) / n
+                r = rnd.uniform(rmin, rmax)
+                poly.append((r * math.cos(a), r * math.sin(a)))
+            g += f'<polygon points="{pts(poly)}" {fill}/>\n'
+            # a panel seam and rivets
+            y = rnd.uniform(-5, 5)
+            defs += f'<clipPath id="c{i}"><polygon points="{pts(poly)}"/></clipPath>\n'
+            g += (f'<line x1="-30" y1="{y:.1f}" x2="30" y2="{y + rnd.uniform(-6, 6):.1f}" stroke="#8a8a8a" '
+                  f'stroke-width="1.3" clip-path="url(#c{i})"/>\n')
+            for _ in range(rnd.randint(1, 3)):
+                rx, ry = rnd.uniform(-7, 7), rnd.uniform(-7, 7)
+                g += f'<circle cx="{rx:.1f}" cy="{ry:.1f}" r="1.6" fill="#888888"/>\n'
+        elif kind == "strut":
+            L, W = rnd.uniform(40, 50), rnd.uniform(7, 10)
+            bend = rnd.uniform(-25, 25)
+            g += f'<rect x="{-L / 2:.1f}" y="{-W / 2:.1f}" width="{L / 2 + 2:.1f}" height="{W:.1f}" {fill}/>\n'
+            g += (f'<rect x="0" y="{-W / 2:.1f}" width="{L / 2:.1f}" height="{W:.1f}" {fill} '
+                  f'transform="rotate({bend:.1f})"/>\n')
+            for t in (-0.35, -0.15):
+                g += f'<circle cx="{t * L:.1f}" cy="0" r="1.8" fill="#888888"/>\n'
+            g += f'<polygon points="{pts([(L / 2 - 3, -W / 2), (L / 2 + 3, -W / 2 - 2), (L / 2, W / 2)])}" fill="#c4c4c4" stroke="#767676" stroke-width="1.2" transform="rotate({bend:.1f})"/>\n'
+        elif kind == "ring":
+            r = rnd.uniform(16, 22)
+            cut = rnd.uniform(50, 110)
+            a0 = math.radians(cut / 2)
+            a1 = math.radians(360 - cut / 2)
+            ri = r - rnd.uniform(6, 8)
+            p = (f"M{r * math.cos(a0):.2f},{r * math.sin(a0):.2f} A{r:.2f},{r:.2f} 0 1 1 "
+                 f"{r * math.cos(a1):.2f},{r * math.sin(a1):.2f} L{ri * math.cos(a1):.2f},{ri * math.sin(a1):.2f} "
+                 f"A{ri:.2f},{ri:.2f} 0 1 0 {ri * math.cos(a0):.2f},{ri * math.sin(a0):.2f} Z")
+            g += f'<path d="{p}" {fill}/>\n'
+        elif kind == "fin":
+            h = rnd.uniform(40, 48)
+            wdt = rnd.uniform(20, 28)
+            poly = [(-wdt / 2, h / 2), (-wdt / 4, -h / 2), (wdt / 4, -h / 2 + 6), (wdt / 2, h / 2 - 4),
+                    (wdt / 6, h / 2 - 2 - rnd.uniform(0, 6))]
+            g += f'<polygon points="{pts(poly)}" {fill}/>\n'
+            g += f'<line x1="{-wdt / 5:.1f}" y1="{h / 2 - 6:.1f}" x2="{-wdt / 10:.1f}" y2="{-h / 2 + 8:.1f}" stroke="#8a8a8a" stroke-width="1.3"/>\n'
+        # a scorch mark on some pieces (grey, never black)
+        if rnd.random() < 0.5:
+            g += (f'<circle cx="{rnd.uniform(-6, 6):.1f}" cy="{rnd.uniform(-6, 6):.1f}" r="{rnd.uniform(5, 9):.1f}" '
+                  f'fill="#6c6c6c" opacity="0.35"/>\n')
+        g += "</g>\n"
+        body += cell(i, 64, g)
+    return svg_doc(1024, 64, body, defs)
+
+
+# ---------------------------------------------------------------- smoke ----
+
+def smoke_svg(seed=26):
+    rnd = random.Random(seed)
+    defs = radial("puff", [(0, "#ffffff", 0.62), (0.5, "#ffffff", 0.36), (1, "#ffffff", 0)])
+    body = ""
+    for i in range(4):
+        x0 = i * 128
+        defs += (f'<filter id="tex{i}" filterUnits="userSpaceOnUse" x="{x0}" y="0" width="128" height="128">'
+                 f'<feTurbulence type="fractalNoise" baseFrequency="0.045" numOctaves="3" seed="{7 + i * 13}" result="n"/>'
+                 f'<feColorMatrix in="n" type="matrix" values="0 0 0 0 1  0 0 0 0 1  0 0 0 0 1  1.4 0 0 0 -0.25" result="na"/>'
+                 f'<feComposite in="SourceGraphic" in2="na" operator="arithmetic" k1="0.75" k2="0.45" k3="0" k4="0"/>'
+                 f'</filter>\n')
+        blobs = '<circle r="40" fill="url(#puff)"/>\n'
+        for _ in range(5 + i):
+            a = rnd.uniform(0, 2 * math.pi)
+            dist = rnd.uniform(8, 22)
+            r = rnd.uniform(24, 58 - dist)
+            blobs += f'<circle cx="{dist * math.cos(a):.1f}" cy="{dist * math.sin(a):.1f}" r="{r:.1f}" fill="url(#puff)"/>\n'
+        body += f'<g filter="url(#tex{i})">\n' + cell(i, 128, blobs) + "</g>\n"
+    return svg_doc(512, 128, body, defs)
+
+
+# ---------------------------------------------------------------- stars ----
+
+def stars_svg():
+    defs = radial("st_glow", [(0, "#ffffff", 0.9), (0.25, "#ffffff", 0.45), (1, "#ffffff", 0)])
+    defs += radial("st_core", [(0, "#ffffff", 1), (0.6, "#ffffff", 1), (1, "#e4e4e4", 1)])
+    defs += linear("st_ray", [(0, "#ffffff", 0), (0.5, "#ffffff", 1), (1, "#ffffff", 0)])
+    defs += linear("st_rayv", [(0, "#ffffff", 0), (0.5, "#ffffff", 1), (1, "#ffffff", 0)], 0, 0, 0, 1)
+    body = ""
+    # 0: four-point sparkle with a smaller diagonal one
+    g = '<circle r="34" fill="url(#st_glow)"/>\n'
+    g += '<path d="M0,-58 Q5,-5 58,0 Q5,5 0,58 Q-5,5 -58,0 Q-5,-5 0,-58 Z" fill="#ffffff"/>\n'
+    g += '<path d="M0,-30 Q3,-3 30,0 Q3,3 0,30 Q-3,3 -30,0 Q-3,-3 0,-30 Z" fill="#ffffff" transform="rotate(45)" opacity="0.85"/>\n'
+    body += cell(0, 128, g)
+    # 1: a classic five-point star
+    g = '<circle r="46" fill="url(#st_glow)"/>\n'
+    g += (f'<polygon points="{pts(star_points(5, 50, 21))}" fill="url(#st_core)" stroke="#ffffff" '
+          f'stroke-width="5" stroke-linejoin="round"/>\n')
+    body += cell(1, 128, g)
+    # 2: an eight-ray burst, long and short rays
+    g = '<circle r="40" fill="url(#st_glow)"/>\n'
+    g += f'<polygon points="{pts(star_points(8, 56, 9))}" fill="#f4f4f4"/>\n'
+    g += f'<polygon points="{pts(star_points(4, 36, 7, rot=-45))}" fill="#ffffff"/>\n'
+    g += '<circle r="11" fill="#ffffff"/>\n'
+    body += cell(2, 128, g)
+    # 3: a round glowing star with a faint cross flare
+    g = '<circle r="56" fill="url(#st_glow)"/>\n'
+    g += '<rect x="-58" y="-2" width="116" height="4" fill="url(#st_ray)"/>\n'
+    g += '<rect x="-2" y="-58" width="4" height="116" fill="url(#st_rayv)"/>\n'
+    g += '<circle r="20" fill="url(#st_core)"/>\n'
+    body += cell(3, 128, g)
+    return svg_doc(512, 128, body, defs)
+
+
+# -------------------------------------------------------------- shields ----
+
+def hex_grid(radius, step):
+    """Hexagon cell outlines covering a disc of the given radius."""
+    lines = []
+    h = step * math.sqrt(3) / 2
+    rows = int(radius / h) + 2
+    cols = int(radius / (1.5 * step)) + 2
+    for cx_i in range(-cols, cols + 1):
+        for cy_i in range(-rows, rows + 1):
+            cx = cx_i * 1.5 * step
+            cy = cy_i * 2 * h + (h if cx_i % 2 else 0)
+            if math.hypot(cx, cy) > radius + step:
+                continue
+            hexp = [(cx + step * math.cos(math.radians(60 * k)), cy + step * math.sin(math.radians(60 * k)))
+                    for k in range(6)]
+            lines.append("M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in hexp) + " Z")
+    return " ".join(lines)
+
+
+def crack_path(rnd, x, y, length, angle, forks):
+    d = f"M{x:.1f},{y:.1f}"
+    segs = []
+    for _ in range(5):
+        angle += rnd.uniform(-30, 30)
+        step = length / 5
+        x += step * math.cos(math.radians(angle))
+        y += step * math.sin(math.radians(angle))
+        d += f" L{x:.1f},{y:.1f}"
+        segs.append((x, y, angle))
+    out = [d]
+    for k in range(forks):
+        fx, fy, fa = segs[rnd.randint(1, 3)]
+        out.extend(crack_path(rnd, fx, fy, length * 0.45, fa + rnd.choice((-50, 50)), 0))
+    return out
+
+
+def shields_svg(seed=77):
+    rnd = random.Random(seed)
+    R = 114
+    defs = ""
+    body = ""
+    # strength per frame: rim alpha, fill alpha, grid alpha, rim dash, cracks
+    frames = [(1.0, 0.50, 0.30, None, 0), (0.85, 0.38, 0.22, None, 1),
+              (0.72, 0.26, 0.14, "70 10 40 14", 3), (0.62, 0.14, 0.07, "34 16 18 22 50 26", 6)]
+    grid = hex_grid(R, 19)
+    for i, (rim, fill, gridA, dash, cracks) in enumerate(frames):
+        defs += radial(f"sd_fill{i}", [(0, "#dff0ff", 0), (0.6, "#dff0ff", fill * 0.35),
+                                       (0.92, "#e8f6ff", fill), (1, "#ffffff", fill * 1.3)])
+        defs += f'<clipPath id="sd_clip{i}"><circle r="{R}"/></clipPath>\n'
+        g = f'<circle r="{R}" fill="url(#sd_fill{i})"/>\n'
+        g += (f'<path d="{grid}" clip-path="url(#sd_clip{i})" fill="none" stroke="#d8ecff" '
+              f'stroke-width="1.6" opacity="{gridA}"/>\n')
+        da = f' stroke-dasharray="{dash}"' if dash else ""
+        g += f'<circle r="{R - 3}" fill="none" stroke="#ffffff" stroke-width="5" opacity="{rim}"{da}/>\n'
+        g += f'<circle r="{R - 10}" fill="none" stroke="#cfe8ff" stroke-width="2" opacity="{rim * 0.5}"{da}/>\n'
+        # a highlight arc, upper left
+        g += (f'<path d="M{-R * 0.78:.1f},{-R * 0.32:.1f} A{R * 0.85:.1f},{R * 0.85:.1f} 0 0 1 {-R * 0.22:.1f},{-R * 0.80:.1f}" '
+              f'fill="none" stroke="#ffffff" stroke-width="7" stroke-linecap="round" opacity="{rim * 0.75}"/>\n')
+        cr = ""
+        for _ in range(cracks):
+            a = rnd.uniform(0, 360)
+            sx, sy = (R - 4) * math.cos(math.radians(a)), (R - 4) * math.sin(math.radians(a))
+            for p in crack_path(rnd, sx, sy, rnd.uniform(40, 70), a + 180 + rnd.uniform(-25, 25), 1):
+                cr += p + " "
+        if cr:
+            g += (f'<path d="{cr}" fill="none" stroke="#ffffff" stroke-width="2.5" stroke-linejoin="round" '
+                  f'stroke-linecap="round" opacity="0.75"/>\n')
+        body += cell(i, 256, g)
+    return svg_doc(1024, 256, body, defs)
+
+
+# ----------------------------------------------------------------- menu ----
+
+def planet(prefix, light, mid, dark, ring, band, tilt):
+    d = radial(f"{prefix}_body", [(0, light, 1), (0.55, mid, 1), (1, dark, 1)], cx="38%", cy="35%", r="70%")
+    d += radial(f"{prefix}_halo", [(0.7, mid, 0), (0.86, mid, 0.4), (1, mid, 0)])
+    g = f'<circle r="96" fill="url(#{prefix}_halo)"/>\n'
+    back = f'<path d="M-104,0 A104,26 0 0 1 104,0" fill="none" stroke="{ring}" stroke-width="9" opacity="0.85"/>\n'
+    front = f'<path d="M-104,0 A104,26 0 0 0 104,0" fill="none" stroke="{ring}" stroke-width="9"/>\n'
+    front += '<path d="M-92,4 A92,20 0 0 0 92,4" fill="none" stroke="#ffffff" stroke-width="2" opacity="0.5"/>\n'
+    bands = ""
+    for y, w in ((-34, 7), (-12, 10), (14, 6), (36, 9)):
+        half = math.sqrt(max(66 * 66 - y * y, 0))
+        bands += f'<path d="M{-half:.1f},{y} Q0,{y + 10} {half:.1f},{y}" fill="none" stroke="{band}" stroke-width="{w}" opacity="0.45"/>\n'
+    g += f'<g transform="rotate({tilt})">\n{back}'
+    g += f'<circle r="66" fill="url(#{prefix}_body)" stroke="{dark}" stroke-width="2"/>\n'
+    g += f'<g clip-path="url(#{prefix}_clip)">{bands}</g>\n'
+    g += f'{front}</g>\n'
+    return d, g
+
+
+def emblem():
+    d = radial("em_disc", [(0, "#2b3f86", 1), (0.7, "#16224e", 1), (1, "#0c1432", 1)])
+    d += linear("em_ring", [(0, "#fff0b0", 1), (0.5, "#d9a53a", 1), (1, "#8a5a14", 1)], 0, 0, 1, 1)
+    d += linear("em_ship", [(0, "#8fa0b8", 1), (0.5, "#f4f8fc", 1), (1, "#8fa0b8", 1)])
+    d += radial("em_flame", [(0, "#fff4c0", 1), (0.5, "#ff9a30", 0.9), (1, "#ff5000", 0)])
+    g = '<circle r="116" fill="#d9a53a" opacity="0.25"/>\n'
+    g += '<circle r="110" fill="url(#em_disc)" stroke="url(#em_ring)" stroke-width="10"/>\n'
+    g += '<circle r="98" fill="none" stroke="#d9a53a" stroke-width="2" opacity="0.8"/>\n'
+    # notches on the ring
+    for k in range(16):
+        a = math.radians(k * 22.5)
+        g += (f'<line x1="{104 * math.cos(a):.1f}" y1="{104 * math.sin(a):.1f}" x2="{114 * math.cos(a):.1f}" '
+              f'y2="{114 * math.sin(a):.1f}" stroke="#6a4410" stroke-width="2"/>\n')
+    rnd = random.Random(5)
+    for _ in range(28):
+        a, r = rnd.uniform(0, 2 * math.pi), rnd.uniform(10, 92)
+        g += f'<circle cx="{r * math.cos(a):.1f}" cy="{r * math.sin(a):.1f}" r="{rnd.uniform(0.8, 2.2):.1f}" fill="#ffffff" opacity="{rnd.uniform(0.5, 1):.2f}"/>\n'
+    # an orbit swoosh behind the ship
+    g += '<ellipse rx="86" ry="30" fill="none" stroke="#6fb4ff" stroke-width="4" transform="rotate(-20)" opacity="0.8"/>\n'
+    g += '<ellipse rx="86" ry="30" fill="none" stroke="#ff5a4a" stroke-width="2" transform="rotate(-20) scale(0.9)" opacity="0.6"/>\n'
+    # the ship, nose up, with its flame
+    g += '<ellipse cx="0" cy="62" rx="12" ry="26" fill="url(#em_flame)"/>\n'
+    wing = [(-12, -20), (-50, 26), (-52, 40), (-16, 32)]
+    for sgn in (-1, 1):
+        g += (f'<polygon points="{pts([(x * sgn, y) for x, y in wing])}" fill="url(#em_ship)" '
+              f'stroke="{OUTLINE}" stroke-width="2.5" stroke-linejoin="round"/>\n')
+    g += (f'<path d="M0,-76 C7,-60 15,-30 16,0 L14,44 L-14,44 L-16,0 C-15,-30 -7,-60 0,-76 Z" '
+          f'fill="url(#em_ship)" stroke="{OUTLINE}" stroke-width="2.5" stroke-linejoin="round"/>\n')
+    g += '<ellipse cx="0" cy="-30" rx="6" ry="15" fill="#55c8f0" stroke="#16224e" stroke-width="2"/>\n'
+    g += '<path d="M0,-4 L0,38" stroke="#2f74e0" stroke-width="4"/>\n'
+    # a V chevron beneath, the game's mark
+    g += (f'<path d="M-60,56 L0,96 L60,56 L48,52 L0,82 L-48,52 Z" fill="url(#em_ring)" '
+          f'stroke="#6a4410" stroke-width="2" stroke-linejoin="round"/>\n')
+    return d, g
+
+
+def title_plate():
+    d = linear("tp_plate", [(0, "#2a3a62", 0.92), (1, "#121a34", 0.92)], 0, 0, 0, 1)
+    d += linear("tp_gold", [(0, "#fff4c8", 1), (0.55, "#f0bc48", 1), (1, "#b87818", 1)], 0, 0, 0, 1)
+    g = ""
+    plate = [(-112, -104), (112, -104), (122, -94), (122, 84), (112, 94), (-112, 94), (-122, 84), (-122, -94)]
+    g += (f'<polygon points="{pts(plate)}" fill="url(#tp_plate)" stroke="#8fb8ff" stroke-width="3" '
+          f'stroke-linejoin="round"/>\n')
+    g += (f'<polygon points="{pts([(x * 0.94, y * 0.93) for x, y in plate])}" fill="none" stroke="#4a6aa8" '
+          f'stroke-width="1.5"/>\n')
+    h, w, gap = 46, 22, 6
+    tw = text_width("VANTORRE", h, w, gap)
+    title = path_d(text_polylines("VANTORRE", -tw / 2, -84, h, w, gap))
+    g += (f'<path d="{title}" fill="none" stroke="#3a2408" stroke-width="10" stroke-linejoin="miter" '
+          f'stroke-linecap="square"/>\n')
+    g += (f'<path d="{title}" fill="none" stroke="url(#tp_gold)" stroke-width="6" stroke-linejoin="miter" '
+          f'stroke-linecap="square"/>\n')
+    g += '<path d="M-100,-22 L100,-22" stroke="#8fb8ff" stroke-width="2" opacity="0.8"/>\n'
+    # the key to press: a Space key cap with its word on it
+    g += '<rect x="-92" y="8" width="184" height="62" rx="10" fill="#0e1428" stroke="#8fb8ff" stroke-width="2"/>\n'
+    g += '<rect x="-86" y="2" width="172" height="58" rx="9" fill="#dfe8f6" stroke="#5a78b0" stroke-width="2.5"/>\n'
+    kh, kw, kgap = 26, 17, 7
+    kt = text_width("SPACE", kh, kw, kgap)
+    key = path_d(text_polylines("SPACE", -kt / 2, 18, kh, kw, kgap))
+    g += (f'<path d="{key}" fill="none" stroke="#1c2a52" stroke-width="5" stroke-linejoin="miter" '
+          f'stroke-linecap="square"/>\n')
+    # start arrows on both sides of the key
+    for sgn in (-1, 1):
+        ax = 104 * sgn
+        g += (f'<polygon points="{pts([(ax, 31), (ax + 12 * -sgn, 23), (ax + 12 * -sgn, 39)])}" '
+              f'fill="#f0bc48"/>\n')
+    return d, g
+
+
+def menu_svg():
+    defs, body = "", ""
+    d0, g0 = planet("mp0", "#d8f6ff", "#3a8ee0", "#0c2a66", "#9fd8ff", "#1c5cb0", -18)
+    d1, g1 = planet("mp1", "#ffe0b0", "#e0502a", "#5a1010", "#ffb070", "#8a2010", 16)
+    for i, (d, g) in enumerate(((d0, g0), (d1, g1), emblem(), title_plate())):
+        defs += d
+        body += cell(i, 256, g)
+    for i, p in enumerate(("mp0", "mp1")):
+        defs += f'<clipPath id="{p}_clip"><circle r="65"/></clipPath>\n'
+    return svg_doc(1024, 256, body, defs)
+
+
+STRIPS = {
+    # name: (svg builder, cell size, cells)
+    "Menu4x256": (menu_svg, 256, 4),
+    "Ships4x256": (ships_svg, 256, 4),
+    "Schweif4x128": (smoke_svg, 128, 4),
+    "Stars4x128": (stars_svg, 128, 4),
+    "Schilde4x256": (shields_svg, 256, 4),
+    "Shots4x128": (shots_svg, 128, 4),
+    "Debris16x64": (debris_svg, 64, 16),
+}
