@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12), builds, and plays or tests.
+#
+#   ./setup.sh play         build and start the shooter (vantorre)
+#   ./setup.sh play demo    build and start the particle demo (partikeldemo)
+#   ./setup.sh test         build and run every test (this is what CI runs)
+#   ./setup.sh build        build only
+#
+# Packages come from .ci/packages.txt; apt-get runs as root, or through sudo.
+# BUILD_DIR overrides the build folder (default: build/ beside this script).
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+BUILD=${BUILD_DIR:-$ROOT/build}
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+say() { printf '== %s\n' "$*"; }
+die() { printf 'setup.sh: %s\n' "$*" >&2; exit 1; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    die "need root (or sudo) to run: $*"
+  fi
+}
+
+# ---- packages ---------------------------------------------------------------
+
+package_list() {
+  sed -e 's/#.*//' -e 's/[[:space:]]//g' "$ROOT/.ci/packages.txt" | grep -v '^$'
+}
+
+install_packages() {
+  local missing=() pkg
+  while read -r pkg; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$pkg")
+  done < <(package_list)
+  if [ ${#missing[@]} -eq 0 ]; then
+    say "packages: all present"
+    return
+  fi
+  say "installing: ${missing[*]}"
+  # A fresh machine may have a stale or empty package index: always update first.
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 update
+  as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get -o DPkg::Lock::Timeout=300 install -y "${missing[@]}"
+}
+
+# ---- build ------------------------------------------------------------------
+
+configure() {
+  local build=$1; shift
+  # A folder configured with another generator cannot be reused by Ninja.
+  if [ -f "$build/CMakeCache.txt" ] &&
+     ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
+    say "reconfiguring $build for Ninja"
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+  fi
+  cmake -S "$ROOT" -B "$build" -G Ninja "$@"
+}
+
+build() {
+  say "building in $BUILD"
+  configure "$BUILD"
+  cmake --build "$BUILD" -j"$JOBS"
+}
+
+# ---- tests ------------------------------------------------------------------
+
+# Every test of one build folder, in parallel. The timeout is a backstop only:
+# tests that start programs set their own, shorter ones.
+run_ctest() {
+  ctest --test-dir "$1" -j"$JOBS" --output-on-failure --no-tests=error --timeout 600
+}
+
+# Sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer)
+# of the whole suite, in its own folder beside the normal build.
+# Not set up yet: configure "$ROOT/build-asan" -DJVQ_SANITIZE=ON, build, run_ctest.
+sanitizer_tests() {
+  :
+}
+
+# A short benchmark run: proves the benchmarks run; no timing is asserted.
+# Not set up yet.
+benchmarks_short() {
+  :
+}
+
+# A bounded fuzz run of the image loader (a minute or two).
+# Not set up yet.
+fuzz_short() {
+  :
+}
+
+# ---- commands -----------------------------------------------------------------
+
+cmd_build() {
+  install_packages
+  build
+}
+
+cmd_test() {
+  local start=$SECONDS
+  cmd_build
+  say "running tests"
+  run_ctest "$BUILD"
+  sanitizer_tests
+  benchmarks_short
+  fuzz_short
+  say "all tests passed in $((SECONDS - start)) s"
+}
+
+cmd_play() {
+  local name=vantorre
+  case "${1:-}" in
+    "" | game | vantorre) ;;
+    demo | partikeldemo) name=partikeldemo ;;
+    *) die "unknown program '$1' (use: play, or play demo)" ;;
+  esac
+  cmd_build
+  local exe="$BUILD/$name/$name"
+  [ -x "$exe" ] || die "$exe was not built"
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    die "no display: start it from a desktop session (DISPLAY is not set)"
+  fi
+  say "starting $name"
+  exec "$exe"
+}
+
+case "${1:-}" in
+  play) shift; cmd_play "$@" ;;
+  test) cmd_test ;;
+  build) cmd_build ;;
+  *)
+    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,91 @@
+"""The harness itself, against plain X programs (xev, xmessage): keys reach
+the focused window, the close request, screenshots, message-box style answers,
+and that nothing outlives a session."""
+
+import os
+import time
+import unittest
+
+import xharness
+
+TITLE = "Harness Probe"
+
+
+def alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().split()[2] != "Z"
+    except FileNotFoundError:
+        return False
+
+
+class Harness(unittest.TestCase):
+    def setUp(self):
+        self.x = xharness.XSession()
+        self.x.start()
+        self.addCleanup(self.x.close)
+
+    def xev(self):
+        app = self.x.run(["xev", "-name", TITLE, "-geometry", "200x150+10+20",
+                          "-event", "keyboard", "-event", "structure"])
+        return app, self.x.wait_window(TITLE, app)
+
+    def test_keys_reach_the_focused_window_in_order(self):
+        app, win = self.xev()
+        self.assertEqual(self.x.title(win), TITLE)
+        # xev draws a 2-pixel border: the client area starts inside it.
+        self.assertEqual(self.x.geometry(win), (12, 22, 200, 150))
+        self.x.key("Escape", win)
+        self.x.hold("Control_L", 0.05, win)
+        expected = ["KeyPress", "Escape", "KeyRelease", "Escape",
+                    "KeyPress", "Control_L", "KeyRelease", "Control_L"]
+
+        def events():
+            seen = [w.strip(",)") for w in app.stdout().split()
+                    if w.startswith("Key") or w.strip(",)") in ("Escape", "Control_L")]
+            return [w for w in seen if w in expected] == expected
+        self.x.wait_for("the key events in xev's output", events)
+
+    def test_close_request_reaches_the_program(self):
+        app, win = self.xev()
+        self.x.request_close(win)  # xev exits on WM_DELETE_WINDOW
+        self.assertEqual(app.wait(timeout=5), 0, app.output())
+
+    def test_screenshot_and_answer_by_key(self):
+        app = self.x.run(["xmessage", "-title", TITLE, "-bg", "red", "-geometry", "+300+300",
+                          "-buttons", "OK:0,Abbrechen:3", "-default", "OK", "Wirklich?"])
+        win = self.x.wait_window(TITLE, app)
+        shot = self.x.screenshot(win)
+        self.assertEqual((shot.width, shot.height), self.x.geometry(win)[2:])
+        self.assertEqual(shot.pixel(1, 1), (255, 0, 0))
+        self.assertGreater(shot.count((255, 0, 0)), shot.width * shot.height // 4)
+        self.x.key("Return", win)  # the default button
+        self.assertEqual(app.wait(timeout=5), 0)
+        self.x.wait_gone(win)
+
+    def test_hung_program_is_killed_and_reported(self):
+        # Ignores SIGTERM, like an SDL program that no longer reads its events.
+        app = self.x.run(["sh", "-c", "trap '' TERM; exec sleep 60"])
+        started = time.monotonic()
+        with self.assertRaises(xharness.HarnessError):
+            app.wait(timeout=0.5)
+        self.assertLess(time.monotonic() - started, 5)
+        self.assertEqual(app.proc.returncode, -9)
+
+    def test_program_exiting_before_its_window_fails_fast_with_its_output(self):
+        app = self.x.run(["sh", "-c", "echo cannot start >&2; exit 3"])
+        with self.assertRaisesRegex(xharness.HarnessError, r"exited with 3(.|\n)*cannot start"):
+            self.x.wait_window(TITLE, app, timeout=30)
+
+    def test_close_leaves_nothing_running(self):
+        app, _ = self.xev()
+        server = self.x._server.pid
+        display = self.x.display
+        self.x.close()
+        self.assertFalse(alive(app.pid))
+        self.assertFalse(alive(server))
+        self.assertFalse(os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"))
+
+
+if __name__ == "__main__":
+    unittest.main()
