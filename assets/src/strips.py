@@ -180,42 +180,50 @@ def ship_warden():
 
 
 def ship_bastion():
-    """Enemy type 3: a heavy armoured gunship with side cannons."""
+    """Enemy type 3: a heavy hammerhead cruiser with twin cannons."""
     d = ""
-    d += linear("e3_hull", [(0, "#3c4a1e", 1), (0.5, "#9cae52", 1), (1, "#3c4a1e", 1)])
-    d += linear("e3_pod", [(0, "#4a4e3a", 1), (0.5, "#b8b49a", 1), (1, "#4a4e3a", 1)])
+    d += linear("e3_hull", [(0, "#3c4a1e", 1), (0.5, "#a4b65a", 1), (1, "#3c4a1e", 1)])
+    d += linear("e3_armour", [(0, "#6e5a2a", 1), (0.5, "#d8b060", 1), (1, "#6e5a2a", 1)])
+    d += linear("e3_gun", [(0, "#4a4a40", 1), (0.5, "#b4b2a0", 1), (1, "#4a4a40", 1)])
     d += radial("e3_win", [(0, "#fff2c0", 1), (0.5, "#ffb030", 1), (1, "#b05a10", 1)])
     d += radial("e3_glow", [(0, "#ffe0a0", 1), (1, "#ff7020", 0)])
     g = ""
-    for x in (-34, 0, 34):
+    for x in (-30, 0, 30):
         g += f'<circle cx="{x}" cy="104" r="12" fill="url(#e3_glow)" opacity="0.45"/>\n'
     for sgn in (-1, 1):
-        # strut and cannon pod
-        g += (f'<rect x="{min(56 * sgn, 80 * sgn)}" y="-20" width="24" height="40" fill="#5d6436" '
+        # side sponson, tapering to the rear
+        sp = [(-38 * sgn, -52), (-88 * sgn, -30), (-98 * sgn, 30), (-76 * sgn, 78), (-38 * sgn, 80)]
+        g += (f'<polygon points="{pts(sp)}" fill="url(#e3_hull)" stroke="{OUTLINE}" stroke-width="3" '
+              f'stroke-linejoin="round"/>\n')
+        g += (f'<path d="M{-44 * sgn},-20 L{-88 * sgn},-6 M{-44 * sgn},30 L{-92 * sgn},32" stroke="#2e3816" '
+              f'stroke-width="2.5"/>\n')
+        g += f'<circle cx="{-76 * sgn}" cy="56" r="6" fill="#ff9030" stroke="{OUTLINE}" stroke-width="2"/>\n'
+        # twin cannon at the hammerhead's ends
+        g += (f'<rect x="{80 * sgn - 7}" y="-118" width="14" height="40" rx="2" fill="url(#e3_gun)" '
               f'stroke="{OUTLINE}" stroke-width="3"/>\n')
-        g += (f'<rect x="{88 * sgn - 18}" y="-70" width="36" height="130" rx="10" fill="url(#e3_pod)" '
-              f'stroke="{OUTLINE}" stroke-width="3"/>\n')
-        g += (f'<rect x="{88 * sgn - 6}" y="-112" width="12" height="46" rx="2" fill="#8c8a78" '
-              f'stroke="{OUTLINE}" stroke-width="3"/>\n')
-        g += f'<rect x="{88 * sgn - 8}" y="-84" width="16" height="6" fill="#5a5848"/>\n'
-        g += (f'<path d="M{88 * sgn - 10},-40 L{88 * sgn + 10},-40 M{88 * sgn - 10},-10 L{88 * sgn + 10},-10 '
-              f'M{88 * sgn - 10},20 L{88 * sgn + 10},20" stroke="#4a4c38" stroke-width="2.5"/>\n')
-        g += f'<circle cx="{88 * sgn}" cy="48" r="6" fill="#ff9030" stroke="{OUTLINE}" stroke-width="2"/>\n'
-    hull = mirror([(-26, -104), (-44, -96), (-62, -62), (-62, 62), (-46, 96), (-20, 100)])
-    g += (f'<polygon points="{pts(hull)}" fill="url(#e3_hull)" stroke="{OUTLINE}" stroke-width="3" '
+        g += f'<rect x="{80 * sgn - 9}" y="-98" width="18" height="6" fill="#5a5848" stroke="{OUTLINE}" stroke-width="1.5"/>\n'
+    # the hammerhead bar across the bow
+    bar = mirror([(-30, -108), (-62, -102), (-100, -86), (-104, -64), (-60, -56), (-30, -50)])
+    g += (f'<polygon points="{pts(bar)}" fill="url(#e3_armour)" stroke="{OUTLINE}" stroke-width="3" '
           f'stroke-linejoin="round"/>\n')
-    # armour plates
-    g += (f'<polygon points="{pts(mirror([(-18, -90), (-36, -82), (-46, -56), (-30, -46)]))}" '
-          f'fill="#b9c870" stroke="#2e3816" stroke-width="2.5"/>\n')
-    g += '<path d="M-62,-10 L62,-10 M-62,30 L62,30 M-40,60 L-40,96 M40,60 L40,96" stroke="#2e3816" stroke-width="2.5"/>\n'
-    for x in (-24, 0, 24):
-        g += f'<rect x="{x - 7}" y="-32" width="14" height="16" rx="3" fill="url(#e3_win)" stroke="{OUTLINE}" stroke-width="2"/>\n'
-    for x in (-34, 0, 34):
-        g += (f'<rect x="{x - 10}" y="92" width="20" height="12" rx="3" fill="#444838" '
+    g += '<path d="M-96,-74 L96,-74" stroke="#6a4a18" stroke-width="2.5"/>\n'
+    # the spine
+    spine = mirror([(0, -118), (-22, -106), (-40, -60), (-42, 70), (-32, 100), (-12, 104)])
+    g += (f'<polygon points="{pts(spine)}" fill="url(#e3_hull)" stroke="{OUTLINE}" stroke-width="3" '
+          f'stroke-linejoin="round"/>\n')
+    g += '<path d="M-40,0 L40,0 M-41,44 L41,44 M0,-104 L0,-70" stroke="#2e3816" stroke-width="2.5"/>\n'
+    for y in (-44, -30):
+        for x in (-18, 0, 18):
+            g += f'<rect x="{x - 5}" y="{y}" width="10" height="9" rx="2" fill="url(#e3_win)" stroke="{OUTLINE}" stroke-width="1.5"/>\n'
+    # turret amidships
+    g += (f'<rect x="-10" y="-12" width="6" height="34" fill="url(#e3_gun)" stroke="{OUTLINE}" stroke-width="2"/>\n'
+          f'<rect x="4" y="-12" width="6" height="34" fill="url(#e3_gun)" stroke="{OUTLINE}" stroke-width="2"/>\n')
+    g += f'<circle cx="0" cy="30" r="19" fill="url(#e3_armour)" stroke="{OUTLINE}" stroke-width="3"/>\n'
+    g += '<circle cx="0" cy="30" r="7" fill="#6a4a18"/>\n'
+    for x in (-30, 0, 30):
+        g += (f'<rect x="{x - 10}" y="90" width="20" height="14" rx="3" fill="#444838" '
               f'stroke="{OUTLINE}" stroke-width="2.5"/>\n')
         g += f'<rect x="{x - 6}" y="101" width="12" height="4" fill="#ffa040"/>\n'
-    g += (f'<circle cx="0" cy="6" r="16" fill="#6e7a3a" stroke="{OUTLINE}" stroke-width="3"/>\n'
-          f'<rect x="-4" y="-56" width="8" height="56" fill="#767466" stroke="{OUTLINE}" stroke-width="2.5"/>\n')
     return d, g
 
 
@@ -233,13 +241,13 @@ def ships_svg():
 def shots_svg():
     defs = ""
     defs += radial("sh_glow", [(0, "#ffffff", 0.55), (0.6, "#ffffff", 0.2), (1, "#ffffff", 0)])
-    defs += radial("sh_body", [(0, "#ffffff", 1), (0.55, "#f2f2f2", 1), (1, "#bdbdbd", 1)])
-    defs += linear("sh_dart", [(0, "#b8b8b8", 1), (0.5, "#ffffff", 1), (1, "#b8b8b8", 1)])
+    defs += radial("sh_body", [(0, "#ffffff", 1), (0.3, "#f4f4f4", 1), (0.75, "#cccccc", 1), (1, "#a6a6a6", 1)])
+    defs += linear("sh_dart", [(0, "#9c9c9c", 1), (0.5, "#e8e8e8", 1), (1, "#9c9c9c", 1)])
     body = ""
     # 0: main gun, a long bolt
-    g = '<ellipse rx="26" ry="58" fill="url(#sh_glow)"/>\n'
-    g += '<ellipse rx="13" ry="46" fill="url(#sh_body)"/>\n'
-    g += '<ellipse rx="5" ry="34" fill="#ffffff"/>\n'
+    g = '<ellipse rx="30" ry="60" fill="url(#sh_glow)"/>\n'
+    g += '<ellipse rx="18" ry="50" fill="url(#sh_body)"/>\n'
+    g += '<ellipse rx="8" ry="38" fill="#ffffff"/>\n'
     body += cell(0, 128, g)
     # 1: side gun, a slim dart with a bright tip
     g = '<ellipse rx="22" ry="58" fill="url(#sh_glow)"/>\n'
@@ -252,7 +260,7 @@ def shots_svg():
     g = '<circle r="58" fill="url(#sh_glow)"/>\n'
     blade = "M0,-12 C14,-30 30,-46 44,-44 C30,-30 22,-14 12,0 Z"
     for k in range(4):
-        g += (f'<path d="{blade}" transform="rotate({k * 90})" fill="#dcdcdc" stroke="#a4a4a4" '
+        g += (f'<path d="{blade}" transform="rotate({k * 90})" fill="#c8c8c8" stroke="#969696" '
               f'stroke-width="2" stroke-linejoin="round"/>\n')
     g += '<circle r="17" fill="url(#sh_body)" stroke="#b0b0b0" stroke-width="2"/>\n'
     g += '<circle r="8" fill="#ffffff"/>\n'
@@ -271,7 +279,7 @@ def shots_svg():
 
 def debris_svg(seed=2604):
     rnd = random.Random(seed)
-    defs = ""
+    defs = radial("scorch", [(0, "#707070", 0.6), (1, "#707070", 0)])
     body = ""
     kinds = ["plate", "strut", "shard", "ring", "plate", "fin", "shard", "plate",
              "strut", "ring", "fin", "plate", "shard", "strut", "fin", "plate"]
@@ -286,11 +294,22 @@ def debris_svg(seed=2604):
         if kind in ("plate", "shard"):
             n = rnd.randint(5, 8) if kind == "plate" else 3 + rnd.randint(0, 1)
             rmin, rmax = (13, 25) if kind == "plate" else (10, 26)
-            poly = []
+            corners = []
             for k in range(n):
                 a = 2 * math.pi * (k + rnd.uniform(-0.3, 0.3)) / n
                 r = rnd.uniform(rmin, rmax)
-                poly.append((r * math.cos(a), r * math.sin(a)))
+                corners.append((r * math.cos(a), r * math.sin(a)))
+            # torn edges: some sides get a jagged notch
+            poly = []
+            for k, (x1, y1) in enumerate(corners):
+                poly.append((x1, y1))
+                if rnd.random() < 0.5:
+                    x2, y2 = corners[(k + 1) % n]
+                    t = rnd.uniform(0.35, 0.65)
+                    dent = rnd.uniform(0.15, 0.3)
+                    poly.append((x1 + (x2 - x1) * t - (y2 - y1) * dent * 0.3 * (1 if k % 2 else -1) * 0.5,
+                                 y1 + (y2 - y1) * t + (x2 - x1) * dent * 0.3 * (1 if k % 2 else -1) * 0.5))
+                    poly[-1] = (poly[-1][0] * (1 - dent), poly[-1][1] * (1 - dent))
             g += f'<polygon points="{pts(poly)}" {fill}/>\n'
             # a panel seam and rivets
             y = rnd.uniform(-5, 5)
@@ -328,8 +347,8 @@ def debris_svg(seed=2604):
             g += f'<line x1="{-wdt / 5:.1f}" y1="{h / 2 - 6:.1f}" x2="{-wdt / 10:.1f}" y2="{-h / 2 + 8:.1f}" stroke="#8a8a8a" stroke-width="1.3"/>\n'
         # a scorch mark on some pieces (grey, never black)
         if rnd.random() < 0.5:
-            g += (f'<circle cx="{rnd.uniform(-6, 6):.1f}" cy="{rnd.uniform(-6, 6):.1f}" r="{rnd.uniform(5, 9):.1f}" '
-                  f'fill="#6c6c6c" opacity="0.35"/>\n')
+            g += (f'<circle cx="{rnd.uniform(-6, 6):.1f}" cy="{rnd.uniform(-6, 6):.1f}" r="{rnd.uniform(6, 10):.1f}" '
+                  f'fill="url(#scorch)" clip-path="url(#c{i})"/>\n' if kind in ("plate", "shard") else "")
         g += "</g>\n"
         body += cell(i, 64, g)
     return svg_doc(1024, 64, body, defs)
@@ -368,17 +387,17 @@ def stars_svg():
     body = ""
     # 0: four-point sparkle with a smaller diagonal one
     g = '<circle r="34" fill="url(#st_glow)"/>\n'
-    g += '<path d="M0,-58 Q5,-5 58,0 Q5,5 0,58 Q-5,5 -58,0 Q-5,-5 0,-58 Z" fill="#ffffff"/>\n'
-    g += '<path d="M0,-30 Q3,-3 30,0 Q3,3 0,30 Q-3,3 -30,0 Q-3,-3 0,-30 Z" fill="#ffffff" transform="rotate(45)" opacity="0.85"/>\n'
+    g += '<path d="M0,-52 Q5,-5 52,0 Q5,5 0,52 Q-5,5 -52,0 Q-5,-5 0,-52 Z" fill="#ffffff"/>\n'
+    g += '<path d="M0,-26 Q3,-3 26,0 Q3,3 0,26 Q-3,3 -26,0 Q-3,-3 0,-26 Z" fill="#ffffff" transform="rotate(45)" opacity="0.85"/>\n'
     body += cell(0, 128, g)
     # 1: a classic five-point star
-    g = '<circle r="46" fill="url(#st_glow)"/>\n'
-    g += (f'<polygon points="{pts(star_points(5, 50, 21))}" fill="url(#st_core)" stroke="#ffffff" '
+    g = '<circle r="50" fill="url(#st_glow)"/>\n'
+    g += (f'<polygon points="{pts(star_points(5, 42, 18))}" fill="url(#st_core)" stroke="#ffffff" '
           f'stroke-width="5" stroke-linejoin="round"/>\n')
     body += cell(1, 128, g)
     # 2: an eight-ray burst, long and short rays
     g = '<circle r="40" fill="url(#st_glow)"/>\n'
-    g += f'<polygon points="{pts(star_points(8, 56, 9))}" fill="#f4f4f4"/>\n'
+    g += f'<polygon points="{pts(star_points(8, 52, 8))}" fill="#f4f4f4"/>\n'
     g += f'<polygon points="{pts(star_points(4, 36, 7, rot=-45))}" fill="#ffffff"/>\n'
     g += '<circle r="11" fill="#ffffff"/>\n'
     body += cell(2, 128, g)
@@ -386,7 +405,7 @@ def stars_svg():
     g = '<circle r="56" fill="url(#st_glow)"/>\n'
     g += '<rect x="-58" y="-2" width="116" height="4" fill="url(#st_ray)"/>\n'
     g += '<rect x="-2" y="-58" width="4" height="116" fill="url(#st_rayv)"/>\n'
-    g += '<circle r="20" fill="url(#st_core)"/>\n'
+    g += '<circle r="15" fill="url(#st_core)"/>\n'
     body += cell(3, 128, g)
     return svg_doc(512, 128, body, defs)
 
@@ -528,7 +547,7 @@ def title_plate():
           f'stroke-linejoin="round"/>\n')
     g += (f'<polygon points="{pts([(x * 0.94, y * 0.93) for x, y in plate])}" fill="none" stroke="#4a6aa8" '
           f'stroke-width="1.5"/>\n')
-    h, w, gap = 46, 22, 6
+    h, w, gap = 46, 21, 7
     tw = text_width("VANTORRE", h, w, gap)
     title = path_d(text_polylines("VANTORRE", -tw / 2, -84, h, w, gap))
     g += (f'<path d="{title}" fill="none" stroke="#3a2408" stroke-width="10" stroke-linejoin="miter" '
