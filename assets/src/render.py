@@ -2,8 +2,8 @@
 
 Writes the SVG sources to assets/src/svg/, renders them with rsvg-convert and
 post-processes with ImageMagick's convert:
-- strips: RGBA 8-bit; fully transparent texels take the colour of the nearest
-  visible texel, so filtered drawing shows no dark fringe at sprite edges;
+- strips: RGBA 8-bit; transparent and faint texels take the colour of the
+  nearest visible texel, so filtered drawing shows no dark fringe at sprite edges;
 - bild.png: RGB 8-bit without alpha; the motif thresholded to pure black on a
   light background that never comes near black.
 Then it checks what the programs rely on (sizes, clear cell borders, solid
@@ -44,11 +44,17 @@ def raster(svg_path, width, height, channels):
         return bytearray(run(CONVERT, png, "-depth", "8", f"{channels}:-"))
 
 
+# Below this alpha a texel's colour is mostly rounding noise (dark colours come
+# out as pure black), so it takes its neighbours' colour instead.
+FAINT = 8
+
+
 def bleed(px, width, height, rings=6):
-    """Gives transparent texels the mean colour of their visible neighbours,
-    ring by ring outwards; texels beyond the last ring take the mean colour."""
+    """Gives transparent and faint texels the mean colour of their visible
+    neighbours, ring by ring outwards; texels beyond the last ring take the
+    mean colour."""
     n = width * height
-    known = [px[4 * i + 3] > 0 for i in range(n)]
+    known = [px[4 * i + 3] >= FAINT for i in range(n)]
     total = [0, 0, 0]
     count = 0
     for i in range(n):
@@ -92,16 +98,22 @@ def check_strip(name, px, width, height, size):
         for cx in range(cols):
             solid = 0
             edge = 0
+            black = 0
             for y in range(size):
                 for x in range(size):
-                    a = px[4 * ((cy * size + y) * width + cx * size + x) + 3]
+                    i = 4 * ((cy * size + y) * width + cx * size + x)
+                    a = px[i + 3]
                     if a >= SOLID:
                         solid += 1
+                    if a and not (px[i] or px[i + 1] or px[i + 2]):
+                        black += 1
                     if a and (x < BORDER or y < BORDER or x >= size - BORDER or y >= size - BORDER):
                         edge += 1
             cellno = cy * cols + cx
             if solid == 0:
                 problems.append(f"{name} cell {cellno}: no solid texels")
+            if black:
+                problems.append(f"{name} cell {cellno}: {black} visible pure black texels (masked away)")
             if edge:
                 problems.append(f"{name} cell {cellno}: {edge} visible texels in its {BORDER}px margin")
     return problems
@@ -116,8 +128,8 @@ def render_strips():
             f.write(build())
         width, height = size * min(cells, 16), size * ((cells + 15) // 16)
         px = raster(svg, width, height, "rgba")
-        problems += check_strip(name, px, width, height, size)
         bleed(px, width, height)
+        problems += check_strip(name, px, width, height, size)
         out = os.path.join(STRIP_DIR, name + ".png")
         run(CONVERT, "-size", f"{width}x{height}", "-depth", "8", "rgba:-",
             "-define", "png:color-type=6", "-strip", "PNG32:" + out, data=bytes(px))
