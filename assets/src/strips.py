@@ -61,49 +61,68 @@ def star_points(n, r_out, r_in, rot=-90.0):
 OUTLINE = "#161c28"
 
 
+def poly(points, fill, sw=3, stroke=OUTLINE):
+    """An outlined polygon, the ships' basic part."""
+    return (f'<polygon points="{pts(points)}" fill="{fill}" stroke="{stroke}" stroke-width="{sw}" '
+            f'stroke-linejoin="round"/>\n')
+
+
+def box(x, y, w, h, fill, rx=0, sw=3):
+    return (f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{rx}" fill="{fill}" stroke="{OUTLINE}" '
+            f'stroke-width="{sw}"/>\n')
+
+
+def stroke(points, colour, width, cap="round"):
+    return (f'<polyline points="{pts(points)}" fill="none" stroke="{colour}" stroke-width="{width}" '
+            f'stroke-linecap="{cap}"/>\n')
+
+
+def glow(x, y, r, gid):
+    # engine glows stay below the overlap test's alpha threshold
+    return f'<circle cx="{x}" cy="{y}" r="{r}" fill="url(#{gid})" opacity="0.45"/>\n'
+
+
+def nozzle(x, y, w, h, flame_h, sw=2.5):
+    """An engine bell with its hot rim at the bottom."""
+    return box(x - w / 2, y, w, h, "#3a3a40", 3, sw) + f'<rect x="{x - w / 2 + 3}" y="{y + h - flame_h}" ' \
+        f'width="{w - 6}" height="{flame_h}" fill="#ffa040"/>\n'
+
+
+def flame_gradient(gid, hot="#ffe0a0", cool="#ff6020"):
+    return radial(gid, [(0, hot, 1), (1, cool, 0)])
+
+
 def ship_player():
     d = ""
     d += linear("pl_hull", [(0, "#8a9ab2", 1), (0.45, "#eef3f8", 1), (1, "#7d8ca4", 1)])
     d += linear("pl_wing", [(0, "#5c6c86", 1), (1, "#c9d3e0", 1)], 0, 1, 0, 0)
     d += radial("pl_canopy", [(0, "#d8fbff", 1), (0.35, "#55c8f0", 1), (1, "#173a78", 1)],
                 cx="40%", cy="30%", r="70%")
-    d += radial("pl_flame", [(0, "#fff6d0", 1), (0.5, "#ffb040", 0.9), (1, "#ff6000", 0)])
-    g = ""
-    # engine glow under the nozzles (small, below the hit threshold)
-    for x, y, r in ((-88, 54, 13), (88, 54, 13), (0, 88, 15)):
-        g += f'<circle cx="{x}" cy="{y}" r="{r}" fill="url(#pl_flame)" opacity="0.45"/>\n'
+    d += flame_gradient("pl_flame", "#fff6d0", "#ff6000")
+    g = "".join(glow(x, y, r, "pl_flame") for x, y, r in ((-88, 54, 13), (88, 54, 13), (0, 88, 15)))
     wing = [(-22, -34), (-80, 6), (-104, 26), (-104, 46), (-72, 48), (-30, 34)]
+    fin = [(-26, 40), (-46, 70), (-44, 84), (-22, 74)]
     for sgn in (-1, 1):
-        w = [(x * sgn, y) for x, y in wing]
-        g += (f'<polygon points="{pts(w)}" fill="url(#pl_wing)" stroke="{OUTLINE}" '
-              f'stroke-width="3" stroke-linejoin="round"/>\n')
+        g += poly([(x * sgn, y) for x, y in wing], "url(#pl_wing)")
         # blue accent along the leading edge
-        g += (f'<polyline points="{pts([(-30 * sgn, -20), (-80 * sgn, 12), (-98 * sgn, 28)])}" '
-              f'fill="none" stroke="#2f74e0" stroke-width="5" stroke-linecap="round"/>\n')
-        # wing-tip engine pod, exhaust at (+-88, 32) below it
-        g += (f'<rect x="{88 * sgn - 11}" y="-4" width="22" height="52" rx="8" fill="url(#pl_hull)" '
-              f'stroke="{OUTLINE}" stroke-width="3"/>\n')
-        g += (f'<rect x="{88 * sgn - 8}" y="44" width="16" height="7" rx="2" fill="#ff9a30" '
-              f'stroke="{OUTLINE}" stroke-width="2"/>\n')
+        g += stroke([(-30 * sgn, -20), (-80 * sgn, 12), (-98 * sgn, 28)], "#2f74e0", 5)
+        # wing-tip engine pod; its exhaust leaves at (+-88, 32)
+        g += box(88 * sgn - 11, -4, 22, 52, "url(#pl_hull)", 8)
+        g += box(88 * sgn - 8, 44, 16, 7, "#ff9a30", 2, 2)
         # side gun at (+-60, 0)
-        g += (f'<rect x="{60 * sgn - 4}" y="-26" width="8" height="34" rx="2" fill="#a9b6c8" '
-              f'stroke="{OUTLINE}" stroke-width="2.5"/>\n')
+        g += box(60 * sgn - 4, -26, 8, 34, "#a9b6c8", 2, 2.5)
         g += f'<rect x="{60 * sgn - 2}" y="-30" width="4" height="6" fill="#ffd070"/>\n'
-        # tail fins
-        fin = [(-26 * sgn, 40), (-46 * sgn, 70), (-44 * sgn, 84), (-22 * sgn, 74)]
-        g += (f'<polygon points="{pts(fin)}" fill="#4f77c0" stroke="{OUTLINE}" stroke-width="3" '
-              f'stroke-linejoin="round"/>\n')
+        g += poly([(x * sgn, y) for x, y in fin], "#4f77c0")
     body = "M0,-118 C10,-100 24,-64 28,-22 L31,42 L22,80 L-22,80 L-31,42 L-28,-22 C-24,-64 -10,-100 0,-118 Z"
     g += (f'<path d="{body}" fill="url(#pl_hull)" stroke="{OUTLINE}" stroke-width="3" '
           f'stroke-linejoin="round"/>\n')
-    # panel lines and the stripe down the spine
-    g += '<path d="M0,-20 L0,72" stroke="#2f74e0" stroke-width="6" stroke-linecap="round"/>\n'
+    # the stripe down the spine and panel lines
+    g += stroke([(0, -20), (0, 72)], "#2f74e0", 6)
     g += '<path d="M-24,10 L24,10 M-27,44 L27,44" stroke="#6d7b92" stroke-width="2"/>\n'
     g += (f'<ellipse cx="0" cy="-52" rx="12" ry="27" fill="url(#pl_canopy)" stroke="{OUTLINE}" '
           f'stroke-width="2.5"/>\n')
     g += '<ellipse cx="-4" cy="-62" rx="3.5" ry="9" fill="#ffffff" opacity="0.8"/>\n'
-    g += (f'<rect x="-14" y="78" width="28" height="8" rx="2" fill="#ff9a30" stroke="{OUTLINE}" '
-          f'stroke-width="2"/>\n')
+    g += box(-14, 78, 28, 8, "#ff9a30", 2, 2)
     return d, g
 
 
@@ -113,31 +132,18 @@ def ship_raider():
     d += linear("e1_hull", [(0, "#5a0e16", 1), (0.5, "#d5404a", 1), (1, "#5a0e16", 1)])
     d += linear("e1_wing", [(0, "#8c1a24", 1), (1, "#e0606a", 1)], 0, 1, 0, 0)
     d += radial("e1_eye", [(0, "#fffbe0", 1), (0.45, "#ffd23c", 1), (1, "#c06010", 1)])
-    d += radial("e1_glow", [(0, "#ffe0a0", 1), (1, "#ff6020", 0)])
-    g = ""
-    for x in (-16, 16):
-        g += f'<circle cx="{x}" cy="86" r="12" fill="url(#e1_glow)" opacity="0.45"/>\n'
+    d += flame_gradient("e1_glow")
+    g = glow(-16, 86, 12, "e1_glow") + glow(16, 86, 12, "e1_glow")
     claw = [(-20, -30), (-70, -78), (-96, -92), (-86, -60), (-58, -10), (-84, 28),
             (-104, 62), (-66, 58), (-26, 36)]
     for sgn in (-1, 1):
-        c = [(x * sgn, y) for x, y in claw]
-        g += (f'<polygon points="{pts(c)}" fill="url(#e1_wing)" stroke="{OUTLINE}" stroke-width="3" '
-              f'stroke-linejoin="round"/>\n')
-        g += (f'<polyline points="{pts([(-30 * sgn, -30), (-80 * sgn, -80)])}" stroke="#ff9a40" '
-              f'stroke-width="4" stroke-linecap="round"/>\n')
-        g += (f'<polyline points="{pts([(-40 * sgn, 30), (-90 * sgn, 56)])}" stroke="#ff9a40" '
-              f'stroke-width="4" stroke-linecap="round"/>\n')
-    body = mirror([(0, -112), (-16, -70), (-24, -20), (-26, 30), (-20, 74), (-8, 82)])
-    g += (f'<polygon points="{pts(body)}" fill="url(#e1_hull)" stroke="{OUTLINE}" stroke-width="3" '
-          f'stroke-linejoin="round"/>\n')
-    for x in (-16, 16):
-        g += (f'<rect x="{x - 7}" y="70" width="14" height="14" rx="3" fill="#3a3038" '
-              f'stroke="{OUTLINE}" stroke-width="2.5"/>\n')
-        g += f'<rect x="{x - 4}" y="80" width="8" height="5" fill="#ffb040"/>\n'
+        g += poly([(x * sgn, y) for x, y in claw], "url(#e1_wing)")
+        g += stroke([(-30 * sgn, -30), (-80 * sgn, -80)], "#ff9a40", 4)
+        g += stroke([(-40 * sgn, 30), (-90 * sgn, 56)], "#ff9a40", 4)
+    g += poly(mirror([(0, -112), (-16, -70), (-24, -20), (-26, 30), (-20, 74), (-8, 82)]), "url(#e1_hull)")
+    g += nozzle(-16, 70, 14, 14, 4) + nozzle(16, 70, 14, 14, 4)
     g += '<path d="M0,-96 L0,-64 M-14,6 L14,6 M-18,40 L18,40" stroke="#40080c" stroke-width="2.5"/>\n'
-    eye = mirror([(0, -62), (-12, -44), (-10, -22), (0, -16)])
-    g += (f'<polygon points="{pts(eye)}" fill="url(#e1_eye)" stroke="{OUTLINE}" stroke-width="2.5" '
-          f'stroke-linejoin="round"/>\n')
+    g += poly(mirror([(0, -62), (-12, -44), (-10, -22), (0, -16)]), "url(#e1_eye)", 2.5)
     return d, g
 
 
@@ -148,32 +154,26 @@ def ship_warden():
                 cx="45%", cy="40%", r="60%")
     d += radial("e2_core", [(0, "#ffffff", 1), (0.35, "#8ffff0", 1), (1, "#149080", 1)])
     d += linear("e2_prong", [(0, "#4a2c8a", 1), (0.5, "#b89cf0", 1), (1, "#4a2c8a", 1)])
-    d += radial("e2_glow", [(0, "#c0fff8", 1), (1, "#30e0c8", 0)])
-    g = ""
-    g += '<circle cx="0" cy="92" r="16" fill="url(#e2_glow)" opacity="0.4"/>\n'
+    d += flame_gradient("e2_glow", "#c0fff8", "#30e0c8")
+    g = glow(0, 92, 16, "e2_glow")
     # three forward prongs
     for px, top, half in ((-44, -96, 11), (0, -116, 12), (44, -96, 11)):
-        pr = [(px - half, -40), (px - half * 0.6, top + 20), (px, top), (px + half * 0.6, top + 20),
-              (px + half, -40)]
-        g += (f'<polygon points="{pts(pr)}" fill="url(#e2_prong)" stroke="{OUTLINE}" stroke-width="3" '
-              f'stroke-linejoin="round"/>\n')
+        g += poly([(px - half, -40), (px - half * 0.6, top + 20), (px, top), (px + half * 0.6, top + 20),
+                   (px + half, -40)], "url(#e2_prong)")
         g += f'<circle cx="{px}" cy="{top + 22}" r="3.5" fill="#8ffff0"/>\n'
-    # rear fins
     for sgn in (-1, 1):
-        fin = [(20 * sgn, 70), (48 * sgn, 96), (30 * sgn, 98), (8 * sgn, 84)]
-        g += (f'<polygon points="{pts(fin)}" fill="#5a3aa0" stroke="{OUTLINE}" stroke-width="3" '
-              f'stroke-linejoin="round"/>\n')
+        g += poly([(20 * sgn, 70), (48 * sgn, 96), (30 * sgn, 98), (8 * sgn, 84)], "#5a3aa0")
     g += f'<circle cx="0" cy="8" r="82" fill="url(#e2_disc)" stroke="{OUTLINE}" stroke-width="3"/>\n'
-    # panel ring
+    # the panel ring with its lights
     for i in range(12):
         a = math.radians(i * 30 + 15)
-        x1, y1 = 58 * math.cos(a), 8 + 58 * math.sin(a)
-        x2, y2 = 80 * math.cos(a), 8 + 80 * math.sin(a)
-        g += f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="#2c1858" stroke-width="2.5"/>\n'
+        g += stroke([(58 * math.cos(a), 8 + 58 * math.sin(a)), (80 * math.cos(a), 8 + 80 * math.sin(a))],
+                    "#2c1858", 2.5, "butt")
     for i in range(6):
         a = math.radians(i * 60)
-        g += f'<circle cx="{69 * math.cos(a):.1f}" cy="{8 + 69 * math.sin(a):.1f}" r="4" fill="#8ffff0" stroke="{OUTLINE}" stroke-width="1.5"/>\n'
-    g += f'<circle cx="0" cy="8" r="54" fill="#4b2d8c" stroke="#39e0c8" stroke-width="4"/>\n'
+        g += (f'<circle cx="{69 * math.cos(a):.1f}" cy="{8 + 69 * math.sin(a):.1f}" r="4" fill="#8ffff0" '
+              f'stroke="{OUTLINE}" stroke-width="1.5"/>\n')
+    g += '<circle cx="0" cy="8" r="54" fill="#4b2d8c" stroke="#39e0c8" stroke-width="4"/>\n'
     g += f'<circle cx="0" cy="8" r="28" fill="url(#e2_core)" stroke="{OUTLINE}" stroke-width="2.5"/>\n'
     g += '<path d="M-40,-22 A54,54 0 0 1 10,-44" fill="none" stroke="#e8dcff" stroke-width="3" opacity="0.7"/>\n'
     return d, g
@@ -186,44 +186,32 @@ def ship_bastion():
     d += linear("e3_armour", [(0, "#6e5a2a", 1), (0.5, "#d8b060", 1), (1, "#6e5a2a", 1)])
     d += linear("e3_gun", [(0, "#4a4a40", 1), (0.5, "#b4b2a0", 1), (1, "#4a4a40", 1)])
     d += radial("e3_win", [(0, "#fff2c0", 1), (0.5, "#ffb030", 1), (1, "#b05a10", 1)])
-    d += radial("e3_glow", [(0, "#ffe0a0", 1), (1, "#ff7020", 0)])
-    g = ""
-    for x in (-30, 0, 30):
-        g += f'<circle cx="{x}" cy="104" r="12" fill="url(#e3_glow)" opacity="0.45"/>\n'
+    d += flame_gradient("e3_glow", cool="#ff7020")
+    g = "".join(glow(x, 104, 12, "e3_glow") for x in (-30, 0, 30))
+    sponson = [(-38, -52), (-88, -30), (-98, 30), (-76, 78), (-38, 80)]
     for sgn in (-1, 1):
         # side sponson, tapering to the rear
-        sp = [(-38 * sgn, -52), (-88 * sgn, -30), (-98 * sgn, 30), (-76 * sgn, 78), (-38 * sgn, 80)]
-        g += (f'<polygon points="{pts(sp)}" fill="url(#e3_hull)" stroke="{OUTLINE}" stroke-width="3" '
-              f'stroke-linejoin="round"/>\n')
+        g += poly([(x * sgn, y) for x, y in sponson], "url(#e3_hull)")
         g += (f'<path d="M{-44 * sgn},-20 L{-88 * sgn},-6 M{-44 * sgn},30 L{-92 * sgn},32" stroke="#2e3816" '
               f'stroke-width="2.5"/>\n')
         g += f'<circle cx="{-76 * sgn}" cy="56" r="6" fill="#ff9030" stroke="{OUTLINE}" stroke-width="2"/>\n'
         # twin cannon at the hammerhead's ends
-        g += (f'<rect x="{80 * sgn - 7}" y="-118" width="14" height="40" rx="2" fill="url(#e3_gun)" '
-              f'stroke="{OUTLINE}" stroke-width="3"/>\n')
-        g += f'<rect x="{80 * sgn - 9}" y="-98" width="18" height="6" fill="#5a5848" stroke="{OUTLINE}" stroke-width="1.5"/>\n'
-    # the hammerhead bar across the bow
-    bar = mirror([(-30, -108), (-62, -102), (-100, -86), (-104, -64), (-60, -56), (-30, -50)])
-    g += (f'<polygon points="{pts(bar)}" fill="url(#e3_armour)" stroke="{OUTLINE}" stroke-width="3" '
-          f'stroke-linejoin="round"/>\n')
+        g += box(80 * sgn - 7, -118, 14, 40, "url(#e3_gun)", 2)
+        g += box(80 * sgn - 9, -98, 18, 6, "#5a5848", 0, 1.5)
+    # the hammerhead bar across the bow, then the spine
+    g += poly(mirror([(-30, -108), (-62, -102), (-100, -86), (-104, -64), (-60, -56), (-30, -50)]),
+              "url(#e3_armour)")
     g += '<path d="M-96,-74 L96,-74" stroke="#6a4a18" stroke-width="2.5"/>\n'
-    # the spine
-    spine = mirror([(0, -118), (-22, -106), (-40, -60), (-42, 70), (-32, 100), (-12, 104)])
-    g += (f'<polygon points="{pts(spine)}" fill="url(#e3_hull)" stroke="{OUTLINE}" stroke-width="3" '
-          f'stroke-linejoin="round"/>\n')
+    g += poly(mirror([(0, -118), (-22, -106), (-40, -60), (-42, 70), (-32, 100), (-12, 104)]), "url(#e3_hull)")
     g += '<path d="M-40,0 L40,0 M-41,44 L41,44 M0,-104 L0,-70" stroke="#2e3816" stroke-width="2.5"/>\n'
     for y in (-44, -30):
         for x in (-18, 0, 18):
-            g += f'<rect x="{x - 5}" y="{y}" width="10" height="9" rx="2" fill="url(#e3_win)" stroke="{OUTLINE}" stroke-width="1.5"/>\n'
+            g += box(x - 5, y, 10, 9, "url(#e3_win)", 2, 1.5)
     # turret amidships
-    g += (f'<rect x="-10" y="-12" width="6" height="34" fill="url(#e3_gun)" stroke="{OUTLINE}" stroke-width="2"/>\n'
-          f'<rect x="4" y="-12" width="6" height="34" fill="url(#e3_gun)" stroke="{OUTLINE}" stroke-width="2"/>\n')
+    g += box(-10, -12, 6, 34, "url(#e3_gun)", 0, 2) + box(4, -12, 6, 34, "url(#e3_gun)", 0, 2)
     g += f'<circle cx="0" cy="30" r="19" fill="url(#e3_armour)" stroke="{OUTLINE}" stroke-width="3"/>\n'
     g += '<circle cx="0" cy="30" r="7" fill="#6a4a18"/>\n'
-    for x in (-30, 0, 30):
-        g += (f'<rect x="{x - 10}" y="90" width="20" height="14" rx="3" fill="#444838" '
-              f'stroke="{OUTLINE}" stroke-width="2.5"/>\n')
-        g += f'<rect x="{x - 6}" y="101" width="12" height="4" fill="#ffa040"/>\n'
+    g += "".join(nozzle(x, 90, 20, 14, 4) for x in (-30, 0, 30))
     return d, g
 
 
