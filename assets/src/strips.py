@@ -526,36 +526,35 @@ def emblem():
     return d, g
 
 
+def stroke_text(text, cx, y, h, w, gap, colour, width, under=None):
+    """Centred stroke-font text, with an optional darker outline beneath."""
+    d = path_d(text_polylines(text, cx - text_width(text, h, w, gap) / 2, y, h, w, gap))
+    out = ""
+    for c, sw in ((under, width + 4), (colour, width)):
+        if c:
+            out += (f'<path d="{d}" fill="none" stroke="{c}" stroke-width="{sw}" stroke-linejoin="miter" '
+                    f'stroke-linecap="square"/>\n')
+    return out
+
+
 def title_plate():
     d = linear("tp_plate", [(0, "#2a3a62", 0.92), (1, "#121a34", 0.92)], 0, 0, 0, 1)
     d += linear("tp_gold", [(0, "#fff4c8", 1), (0.55, "#f0bc48", 1), (1, "#b87818", 1)], 0, 0, 0, 1)
-    g = ""
     plate = [(-112, -104), (112, -104), (122, -94), (122, 84), (112, 94), (-112, 94), (-122, 84), (-122, -94)]
-    g += (f'<polygon points="{pts(plate)}" fill="url(#tp_plate)" stroke="#8fb8ff" stroke-width="3" '
-          f'stroke-linejoin="round"/>\n')
+    g = poly(plate, "url(#tp_plate)", 3, "#8fb8ff")
     g += (f'<polygon points="{pts([(x * 0.94, y * 0.93) for x, y in plate])}" fill="none" stroke="#4a6aa8" '
           f'stroke-width="1.5"/>\n')
-    h, w, gap = 46, 21, 7
-    tw = text_width("VANTORRE", h, w, gap)
-    title = path_d(text_polylines("VANTORRE", -tw / 2, -84, h, w, gap))
-    g += (f'<path d="{title}" fill="none" stroke="#3a2408" stroke-width="10" stroke-linejoin="miter" '
-          f'stroke-linecap="square"/>\n')
-    g += (f'<path d="{title}" fill="none" stroke="url(#tp_gold)" stroke-width="6" stroke-linejoin="miter" '
-          f'stroke-linecap="square"/>\n')
-    g += '<path d="M-100,-22 L100,-22" stroke="#8fb8ff" stroke-width="2" opacity="0.8"/>\n'
-    # the key to press: a Space key cap with its word on it
-    g += '<rect x="-92" y="8" width="184" height="62" rx="10" fill="#0e1428" stroke="#8fb8ff" stroke-width="2"/>\n'
-    g += '<rect x="-86" y="2" width="172" height="58" rx="9" fill="#dfe8f6" stroke="#5a78b0" stroke-width="2.5"/>\n'
-    kh, kw, kgap = 26, 17, 7
-    kt = text_width("SPACE", kh, kw, kgap)
-    key = path_d(text_polylines("SPACE", -kt / 2, 18, kh, kw, kgap))
-    g += (f'<path d="{key}" fill="none" stroke="#1c2a52" stroke-width="5" stroke-linejoin="miter" '
-          f'stroke-linecap="square"/>\n')
-    # start arrows on both sides of the key
+    g += stroke_text("VANTORRE", 0, -90, 46, 21, 7, "url(#tp_gold)", 6, "#3a2408")
+    g += '<path d="M-100,-32 L100,-32" stroke="#8fb8ff" stroke-width="2" opacity="0.8"/>\n'
+    # how to start: PRESS, a Space key cap, TO START
+    g += stroke_text("PRESS", 0, -22, 13, 10, 4, "#cfe0ff", 2.5)
+    g += '<rect x="-84" y="6" width="168" height="54" rx="10" fill="#0e1428" stroke="#8fb8ff" stroke-width="2"/>\n'
+    g += '<rect x="-78" y="0" width="156" height="50" rx="9" fill="#dfe8f6" stroke="#5a78b0" stroke-width="2.5"/>\n'
+    g += stroke_text("SPACE", 0, 12, 26, 17, 7, "#1c2a52", 5)
     for sgn in (-1, 1):
-        ax = 104 * sgn
-        g += (f'<polygon points="{pts([(ax, 31), (ax + 12 * -sgn, 23), (ax + 12 * -sgn, 39)])}" '
-              f'fill="#f0bc48"/>\n')
+        ax = 98 * sgn
+        g += f'<polygon points="{pts([(ax, 27), (ax - 12 * sgn, 19), (ax - 12 * sgn, 35)])}" fill="#f0bc48"/>\n'
+    g += stroke_text("TO START", 0, 68, 13, 10, 4, "#cfe0ff", 2.5)
     return d, g
 
 
