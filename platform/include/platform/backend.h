@@ -90,6 +90,9 @@ class Process {
  public:
   virtual ~Process() = default;
   virtual void Terminate(int exitCode) = 0;
+  // A fatal error: by default the message goes to stderr and into a warning
+  // box, then Terminate(exitCode). The headless process records it instead.
+  virtual void Fatal(const std::string& message, int exitCode);
 };
 
 struct Backends {

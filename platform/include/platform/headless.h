@@ -124,11 +124,17 @@ class RecordingRenderer : public Renderer {
   int width = 0, height = 0;
   std::string title;
   int64_t presents = 0;
+
+ private:
+  size_t frameStart_ = 0;  // with keepAll: where the current frame's calls begin
 };
 // Null unless Options::pixels was Record.
 RecordingRenderer* TheRecorder();
 // The offscreen back buffer (0xAARRGGBB, row by row); empty when recording.
 std::vector<uint32_t> ReadBackBuffer();
+// The offscreen pixels as they were presented by the last Flip (a frame loop
+// clears the back buffer right after it); empty when recording or before a Flip.
+std::vector<uint32_t> ReadPresentedFrame();
 
 // ---- process ----
 bool TerminateCalled();

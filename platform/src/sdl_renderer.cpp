@@ -1,0 +1,363 @@
+#include "sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core_state.h"
+#include "font.h"
+#include "platform/platform.h"
+#include "text.h"
+
+namespace plat {
+
+namespace {
+// Atlas cells carry a transparent border, so sampling at a cell's edge never
+// picks up the neighbouring glyph or frame.
+constexpr int kGutter = 1;
+constexpr int kFontColumns = 16;
+constexpr int kFontCellW = font::kWidth + 2 * kGutter;
+constexpr int kFontCellH = font::kHeight + 2 * kGutter;
+
+// The colour a primitive is drawn in, or false when it shows nothing: alpha
+// blending uses the clamped alpha; mask mode draws opaque or not at all.
+bool DrawColour(const DrawState& st, SDL_Color& c) {
+  const float a = core::ClampAlpha(st.alpha);
+  uint8_t alpha;
+  if (st.blend == MASKBLEND) {
+    if (a < 0.5f) return false;
+    alpha = 255;
+  } else {
+    alpha = static_cast<uint8_t>(a * 255.0 + 0.5);
+    if (alpha == 0) return false;
+  }
+  c = {core::ClampColour(st.r), core::ClampColour(st.g), core::ClampColour(st.b), alpha};
+  return true;
+}
+
+// Places local points (about the pivot, before scaling) on the screen.
+struct Placement {
+  Placement(float x, float y, const DrawState& st)
+      : x0(x), y0(y), sx(st.scaleX), sy(st.scaleY) {
+    const double rad = static_cast<double>(st.rotation) * (3.14159265358979323846 / 180.0);
+    s = std::sin(rad);
+    c = std::cos(rad);
+  }
+  void Put(double lx, double ly, float (&out)[2]) const {
+    const double px = lx * sx, py = ly * sy;
+    out[0] = static_cast<float>(x0 + px * c - py * s);
+    out[1] = static_cast<float>(y0 + px * s + py * c);
+  }
+  double x0, y0, sx, sy, s, c;
+};
+
+bool Unrotated(float degrees) { return std::fmod(static_cast<double>(degrees), 360.0) == 0.0; }
+
+// Straight-alpha "over" of a plotted point onto a plot already in the layer,
+// so a run composites exactly like the points drawn one after another.
+uint32_t Over(uint32_t dst, const PlotPoint& p) {
+  const uint32_t rgb = uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
+  const uint32_t da = dst >> 24;
+  if (da == 0 || p.a == 255) return uint32_t(p.a) << 24 | rgb;
+  const double sa = p.a / 255.0, dA = da / 255.0 * (1.0 - sa), oa = sa + dA;
+  const auto mix = [&](int shift, uint8_t sc) {
+    const double dc = (dst >> shift) & 0xFF;
+    return static_cast<uint32_t>((sc * sa + dc * dA) / oa + 0.5) << shift;
+  };
+  return static_cast<uint32_t>(oa * 255.0 + 0.5) << 24 | mix(16, p.r) | mix(8, p.g) | mix(0, p.b);
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* r, int w, int h, const uint32_t* pixels, bool linear) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+  return t;
+}
+}  // namespace
+
+// All frames of one image in one texture (so consecutive draws batch), and
+// for mask mode a thresholded copy, made on first use.
+struct SdlRenderer::ImageTextures {
+  ~ImageTextures() {
+    if (life.expired()) return;
+    if (blend) SDL_DestroyTexture(blend);
+    if (mask) SDL_DestroyTexture(mask);
+  }
+  std::weak_ptr<int> life;
+  SDL_Texture* blend = nullptr;
+  SDL_Texture* mask = nullptr;
+  int perRow = 1, texW = 0, texH = 0;
+  bool failed = false;
+};
+
+SdlRenderer::~SdlRenderer() { Detach(); }
+
+void SdlRenderer::Attach(SDL_Renderer* renderer, int width, int height) {
+  Detach();
+  sdl_ = renderer;
+  width_ = width;
+  height_ = height;
+  life_ = std::make_shared<int>(0);
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdl_, &info) == 0) {
+    maxTexW_ = info.max_texture_width;
+    maxTexH_ = info.max_texture_height;
+  }
+  if (maxTexW_ <= 0) maxTexW_ = 16384;
+  if (maxTexH_ <= 0) maxTexH_ = 16384;
+}
+
+void SdlRenderer::Detach() {
+  life_.reset();
+  if (font_) SDL_DestroyTexture(font_);
+  if (plots_) SDL_DestroyTexture(plots_);
+  font_ = plots_ = nullptr;
+  plotPixels_.clear();
+  sdl_ = nullptr;
+}
+
+void SdlRenderer::Clear(int r, int g, int b) {
+  if (!sdl_) return;
+  SDL_SetRenderDrawColor(sdl_, core::ClampColour(r), core::ClampColour(g), core::ClampColour(b),
+                         255);
+  SDL_RenderClear(sdl_);
+}
+
+void SdlRenderer::Quad(const float (&corners)[4][2], const SDL_Color& c, const float (*uv)[2]) {
+  const int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i < 4; ++i) {
+    SDL_Vertex v{};
+    v.position = {corners[i][0], corners[i][1]};
+    v.color = c;
+    if (uv) v.tex_coord = {uv[i][0], uv[i][1]};
+    vertices_.push_back(v);
+  }
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::FlushQuads(SDL_Texture* texture) {
+  if (!vertices_.empty()) {
+    SDL_RenderGeometry(sdl_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+  }
+  vertices_.clear();
+  indices_.clear();
+}
+
+void SdlRenderer::DrawRect(float x, float y, float w, float h, const DrawState& st) {
+  SDL_Color c;
+  if (!sdl_ || !DrawColour(st, c)) return;
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+  if (Unrotated(st.rotation)) {
+    // Negative sizes (or scales) extend left and up from the corner.
+    const double w2 = static_cast<double>(w) * st.scaleX, h2 = static_cast<double>(h) * st.scaleY;
+    const SDL_FRect r{static_cast<float>(w2 < 0 ? x + w2 : x),
+                      static_cast<float>(h2 < 0 ? y + h2 : y), static_cast<float>(std::fabs(w2)),
+                      static_cast<float>(std::fabs(h2))};
+    SDL_RenderFillRectF(sdl_, &r);
+    return;
+  }
+  const Placement at(x, y, st);
+  float corners[4][2];
+  at.Put(0, 0, corners[0]);
+  at.Put(w, 0, corners[1]);
+  at.Put(w, h, corners[2]);
+  at.Put(0, h, corners[3]);
+  Quad(corners, c, nullptr);
+  FlushQuads(nullptr);
+}
+
+void SdlRenderer::DrawPoints(const PlotPoint* points, size_t count, const DrawState& st) {
+  if (!sdl_ || width_ <= 0 || height_ <= 0) return;
+  const size_t area = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (!plots_) {
+    plots_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               width_, height_);
+    if (!plots_) return;
+    SDL_SetTextureBlendMode(plots_, SDL_BLENDMODE_BLEND);
+    plotPixels_.assign(area, 0);
+  }
+  // One layer of the run's points, uploaded once: far cheaper than a draw call per point.
+  const bool mask = st.blend == MASKBLEND;
+  int minX = width_, minY = height_, maxX = -1, maxY = -1;
+  for (size_t i = 0; i < count; ++i) {
+    const PlotPoint& p = points[i];
+    if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_) continue;
+    if (mask ? p.a < 128 : p.a == 0) continue;
+    uint32_t& d = plotPixels_[static_cast<size_t>(p.y) * width_ + p.x];
+    d = mask ? 0xFF000000u | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b : Over(d, p);
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  if (maxX < 0) return;
+  const SDL_Rect rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+  uint32_t* first = &plotPixels_[static_cast<size_t>(minY) * width_ + minX];
+  SDL_UpdateTexture(plots_, &rect, first, width_ * 4);
+  SDL_RenderCopy(sdl_, plots_, &rect, &rect);
+  for (int row = 0; row < rect.h; ++row) {
+    std::fill_n(first + static_cast<size_t>(row) * width_, rect.w, 0u);
+  }
+}
+
+bool SdlRenderer::MakeFont() {
+  const int rows = (font::kGlyphCount + kFontColumns - 1) / kFontColumns;
+  fontW_ = kFontColumns * kFontCellW;
+  fontH_ = rows * kFontCellH;
+  std::vector<uint32_t> px(static_cast<size_t>(fontW_) * fontH_, 0x00FFFFFFu);
+  for (int g = 0; g < font::kGlyphCount; ++g) {
+    const int ox = (g % kFontColumns) * kFontCellW + kGutter;
+    const int oy = (g / kFontColumns) * kFontCellH + kGutter;
+    for (int y = 0; y < font::kHeight; ++y) {
+      for (int x = 0; x < font::kWidth; ++x) {
+        if (font::kGlyphs[g].rows[y] & (0x80 >> x)) px[(oy + y) * fontW_ + ox + x] = 0xFFFFFFFFu;
+      }
+    }
+  }
+  font_ = MakeTexture(sdl_, fontW_, fontH_, px.data(), false);
+  return font_ != nullptr;
+}
+
+void SdlRenderer::DrawText(const std::string& utf8, float x, float y, const DrawState& st) {
+  SDL_Color c;
+  if (!sdl_ || !DrawColour(st, c)) return;
+  if (!font_ && !MakeFont()) return;
+  const Placement at(x, y, st);
+  const std::vector<uint32_t> codes = text::DecodeUtf8(utf8);
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] == ' ') continue;
+    const int g = font::GlyphIndex(codes[i]);
+    const double lx = static_cast<double>(i) * font::kWidth;
+    float corners[4][2];
+    at.Put(lx, 0, corners[0]);
+    at.Put(lx + font::kWidth, 0, corners[1]);
+    at.Put(lx + font::kWidth, font::kHeight, corners[2]);
+    at.Put(lx, font::kHeight, corners[3]);
+    const float u0 = float((g % kFontColumns) * kFontCellW + kGutter) / fontW_;
+    const float v0 = float((g / kFontColumns) * kFontCellH + kGutter) / fontH_;
+    const float u1 = u0 + float(font::kWidth) / fontW_, v1 = v0 + float(font::kHeight) / fontH_;
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    Quad(corners, c, uv);
+  }
+  FlushQuads(font_);
+}
+
+SdlRenderer::ImageTextures* SdlRenderer::TexturesFor(const TImage& image) {
+  auto t = std::static_pointer_cast<ImageTextures>(image.backendData);
+  if (t && !t->life.expired() && t->life.lock() == life_) return t->failed ? nullptr : t.get();
+  t = std::make_shared<ImageTextures>();
+  t->life = life_;
+  image.backendData = t;
+  const size_t w = static_cast<size_t>(std::max(image.width, 0));
+  const size_t h = static_cast<size_t>(std::max(image.height, 0));
+  const size_t n = static_cast<size_t>(std::max(image.frameCount, 0));
+  const size_t cellW = w + 2 * kGutter, cellH = h + 2 * kGutter;
+  // A malformed image (sizes that do not match its pixels) is never read.
+  if (w == 0 || h == 0 || n == 0 || image.pixels.size() / w / h < n ||
+      cellW > static_cast<size_t>(maxTexW_)) {
+    t->failed = true;
+    return nullptr;
+  }
+  t->perRow = static_cast<int>(std::min(n, static_cast<size_t>(maxTexW_) / cellW));
+  const size_t rows = (n + t->perRow - 1) / t->perRow;
+  if (rows * cellH > static_cast<size_t>(maxTexH_)) {
+    std::fprintf(stderr, "image of %zu frames of %zux%zu is too large for a texture\n", n, w, h);
+    t->failed = true;
+    return nullptr;
+  }
+  t->texW = static_cast<int>(t->perRow * cellW);
+  t->texH = static_cast<int>(rows * cellH);
+  std::vector<uint32_t> px(static_cast<size_t>(t->texW) * t->texH, 0);
+  std::vector<uint32_t> masked(px.size(), 0);
+  for (size_t f = 0; f < n; ++f) {
+    const uint32_t* src = image.FramePixels(static_cast<int>(f));
+    const size_t ox = (f % t->perRow) * cellW + kGutter, oy = (f / t->perRow) * cellH + kGutter;
+    for (size_t y = 0; y < h; ++y) {
+      for (size_t x = 0; x < w; ++x) {
+        const uint32_t p = src[y * w + x];
+        const size_t at = (oy + y) * t->texW + ox + x;
+        px[at] = p;
+        masked[at] = (p >> 24) >= 128 ? p | 0xFF000000u : 0;
+      }
+    }
+  }
+  t->blend = MakeTexture(sdl_, t->texW, t->texH, px.data(), image.filtered);
+  // Mask mode has no in-between: sampled nearest, a texel is drawn opaque or not at all.
+  t->mask = MakeTexture(sdl_, t->texW, t->texH, masked.data(), false);
+  if (!t->blend || !t->mask) {
+    std::fprintf(stderr, "cannot make an image texture: %s\n", SDL_GetError());
+    t->failed = true;
+    return nullptr;
+  }
+  return t.get();
+}
+
+void SdlRenderer::DrawImage(const TImage& image, int frame, float x, float y,
+                            const DrawState& st) {
+  SDL_Color c;
+  if (!sdl_ || frame < 0 || frame >= image.frameCount || !DrawColour(st, c)) return;
+  ImageTextures* t = TexturesFor(image);
+  if (!t) return;
+  const Placement at(x, y, st);
+  const double l = -static_cast<double>(image.handleX), top = -static_cast<double>(image.handleY);
+  const double r = l + image.width, b = top + image.height;
+  float corners[4][2];
+  at.Put(l, top, corners[0]);
+  at.Put(r, top, corners[1]);
+  at.Put(r, b, corners[2]);
+  at.Put(l, b, corners[3]);
+  const int cellW = image.width + 2 * kGutter, cellH = image.height + 2 * kGutter;
+  const float u0 = float((frame % t->perRow) * cellW + kGutter) / t->texW;
+  const float v0 = float((frame / t->perRow) * cellH + kGutter) / t->texH;
+  const float u1 = u0 + float(image.width) / t->texW, v1 = v0 + float(image.height) / t->texH;
+  const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  Quad(corners, c, uv);
+  FlushQuads(st.blend == MASKBLEND ? t->mask : t->blend);
+}
+
+void SdlRenderer::Present() {
+  if (sdl_) SDL_RenderPresent(sdl_);
+}
+
+bool SdlRenderer::ReadPixels(std::vector<uint32_t>& out) {
+  if (!sdl_) return false;
+  out.assign(static_cast<size_t>(width_) * height_, 0);
+  return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width_ * 4) == 0;
+}
+
+OffscreenRenderer::~OffscreenRenderer() { Close(); }
+
+void OffscreenRenderer::Close() {
+  SDL_Renderer* r = sdl_;
+  Detach();
+  if (r) SDL_DestroyRenderer(r);
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  width_ = height_ = 0;
+}
+
+bool OffscreenRenderer::Open(const std::string&, int width, int height) {
+  Close();
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+  if (!r) {
+    Close();
+    return false;
+  }
+  Attach(r, width, height);
+  return true;
+}
+
+void OffscreenRenderer::Present() {
+  SdlRenderer::Present();
+  ReadPixels(presented);
+}
+
+std::unique_ptr<Renderer> MakeOffscreenRenderer() { return std::make_unique<OffscreenRenderer>(); }
+
+}  // namespace plat

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+using namespace plat::headless;
+
+class Keys : public ::testing::Test {
+ protected:
+  void SetUp() override { Install(); }
+};
+
+TEST_F(Keys, SeveralPressesGiveOneAnswerAndReset) {
+  TapKey(vk::F2);
+  TapKey(vk::F2);
+  TapKey(vk::F2);
+  EXPECT_EQ(KeyHitCount(vk::F2), 3);
+  EXPECT_EQ(KeyHitCount(vk::F2), 0);
+}
+
+TEST_F(Keys, HeldKeyIsDownUntilReleasedAndRepeatsAreNoPresses) {
+  PressKey(vk::Left);
+  plat::input::KeyDown(vk::Left, true);
+  plat::input::KeyDown(vk::Left, false);  // already held: no new press
+  EXPECT_EQ(IsKeyDown(vk::Left), 1);
+  EXPECT_EQ(KeyHitCount(vk::Left), 1);
+  ReleaseKey(vk::Left);
+  EXPECT_EQ(IsKeyDown(vk::Left), 0);
+}
+
+TEST_F(Keys, QueriesOfOneKeyLeaveOthersAlone) {
+  TapKey(vk::Space);
+  TapKey(vk::Return);
+  EXPECT_EQ(KeyHitCount(vk::Space), 1);
+  EXPECT_EQ(KeyHitCount(vk::Return), 1);
+}
+
+TEST_F(Keys, LeftAndRightModifiersAreToldApart) {
+  PressKey(vk::LControl);
+  EXPECT_EQ(IsKeyDown(vk::LControl), 1);
+  EXPECT_EQ(IsKeyDown(vk::RControl), 0);
+  EXPECT_EQ(IsKeyDown(vk::Control), 1);  // the generic code follows either side
+  PressKey(vk::RControl);
+  ReleaseKey(vk::LControl);
+  EXPECT_EQ(IsKeyDown(vk::Control), 1);
+  ReleaseKey(vk::RControl);
+  EXPECT_EQ(IsKeyDown(vk::Control), 0);
+  EXPECT_EQ(KeyHitCount(vk::Control), 1);
+}
+
+TEST_F(Keys, OutOfRangeCodesAreIgnored) {
+  PressKey(-1);
+  PressKey(5000);
+  EXPECT_EQ(IsKeyDown(-1), 0);
+  EXPECT_EQ(KeyHitCount(5000), 0);
+}
+
+TEST_F(Keys, ClearKeyStateKeepsAPendingCloseRequest) {
+  PressKey(vk::Up);
+  TapKey(vk::Escape);
+  RequestClose();
+  ClearKeyState();
+  EXPECT_EQ(IsKeyDown(vk::Up), 0);
+  EXPECT_EQ(KeyHitCount(vk::Escape), 0);
+  EXPECT_EQ(TerminateRequested(), 1);
+  EXPECT_EQ(TerminateRequested(), 0);
+}
+
+TEST_F(Keys, FocusLossReleasesHeldKeysButKeepsHits) {
+  PressKey(vk::Right);
+  PressKey(vk::LMenu);
+  plat::input::FocusLost();
+  EXPECT_EQ(IsKeyDown(vk::Right), 0);
+  EXPECT_EQ(IsKeyDown(vk::LMenu), 0);
+  EXPECT_EQ(KeyHitCount(vk::Right), 1);
+  PressKey(vk::Right);
+  EXPECT_EQ(KeyHitCount(vk::Right), 1) << "after focus came back a press counts again";
+}
+
+TEST_F(Keys, KeysPressedInABoxAreNoHitsAndAHeldOneNeedsARelease) {
+  TheDialogs().onShow = [](const DialogRecord&) {
+    TapKey(vk::Space);
+    PressKey(vk::Escape);  // still held when the box closes
+  };
+  EXPECT_EQ(Confirm("Wirklich beenden?"), 1);
+  EXPECT_EQ(KeyHitCount(vk::Space), 0);
+  EXPECT_EQ(KeyHitCount(vk::Escape), 0);
+  EXPECT_EQ(IsKeyDown(vk::Escape), 1);
+  plat::input::KeyDown(vk::Escape, true);
+  EXPECT_EQ(KeyHitCount(vk::Escape), 0) << "a repeat must not reopen the box";
+  ReleaseKey(vk::Escape);
+  TapKey(vk::Escape);
+  EXPECT_EQ(KeyHitCount(vk::Escape), 1);
+}
+
+TEST_F(Keys, BoxesAreCaptionedWithTheTitleAndRecorded) {
+  SetApplicationTitle("Jvq26# - Partikel Pellar");
+  TheDialogs().answers = {0};
+  Notify("Info", 0);  // takes no planned answer
+  EXPECT_EQ(Confirm("Wirklich zum Men\xC3\xBC zur\xC3\xBC" "ckkehren?", 1), 0);
+  EXPECT_EQ(Confirm("again"), 1) << "no answers left: OK";
+  const auto& shown = TheDialogs().shown;
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].title, "Jvq26# - Partikel Pellar");
+  EXPECT_FALSE(shown[0].confirm);
+  EXPECT_FALSE(shown[0].serious);
+  EXPECT_TRUE(shown[1].confirm);
+  EXPECT_TRUE(shown[1].serious);
+  EXPECT_EQ(shown[1].answer, 0);
+}
+
+TEST_F(Keys, CloseRequestIsReportedOncePerRequest) {
+  EXPECT_EQ(TerminateRequested(), 0);
+  RequestClose();
+  RequestClose();  // before it was asked: still one request
+  EXPECT_EQ(TerminateRequested(), 1);
+  EXPECT_EQ(TerminateRequested(), 0);
+}
+
+TEST_F(Keys, TerminateAndFatalErrorAreRecorded) {
+  EXPECT_FALSE(TerminateCalled());
+  TerminateProgram();
+  EXPECT_TRUE(TerminateCalled());
+  EXPECT_EQ(TerminateExitCode(), 0);
+  plat::FatalError("Data/Bilder/x.png: missing", 3);
+  ASSERT_EQ(FatalErrors().size(), 1u);
+  EXPECT_EQ(FatalErrors()[0], "Data/Bilder/x.png: missing");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/list.h"
+
+namespace {
+
+struct Item {
+  explicit Item(int v) : value(v) {}
+  int value;
+  TList<Item>::Link link;
+};
+
+struct Fixture {
+  explicit Fixture(int n) {
+    for (int i = 0; i < n; ++i) {
+      auto item = std::make_shared<Item>(i);
+      item->link = list.AddLast(item);
+      items.push_back(item);
+    }
+  }
+  std::vector<int> Values() const {
+    std::vector<int> v;
+    for (auto e = list.ObjectEnumerator(); e.HasNext();) v.push_back(e.NextObject()->value);
+    return v;
+  }
+  TList<Item> list;
+  std::vector<std::shared_ptr<Item>> items;
+};
+
+TEST(List, WalksInOrderOfAppending) {
+  Fixture f(4);
+  EXPECT_EQ(f.Values(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(f.list.Count(), 4);
+}
+
+// During a walk, on visiting `at`, remove the elements `remove` (by link);
+// the walk must hand out exactly `visited`.
+TEST(List, WalkSurvivesRemovalDuringIt) {
+  struct Case {
+    int at;
+    std::vector<int> remove;
+    std::vector<int> visited, left;
+  };
+  const Case cases[] = {
+      {1, {1}, {0, 1, 2, 3, 4}, {0, 2, 3, 4}},     // the element just handed out
+      {1, {2}, {0, 1, 3, 4}, {0, 1, 3, 4}},        // the next one
+      {1, {2, 3}, {0, 1, 4}, {0, 1, 4}},           // a run after it
+      {4, {4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3}},     // the last one
+      {2, {0, 1, 2}, {0, 1, 2, 3, 4}, {3, 4}},     // behind and itself
+      {0, {0, 1, 2, 3, 4}, {0}, {}},               // everything
+  };
+  for (const Case& c : cases) {
+    Fixture f(5);
+    std::vector<int> visited;
+    for (auto e = f.list.ObjectEnumerator(); e.HasNext();) {
+      auto item = e.NextObject();
+      visited.push_back(item->value);
+      if (item->value == c.at) {
+        for (int r : c.remove) f.list.RemoveLink(f.items[r]->link);
+      }
+    }
+    EXPECT_EQ(visited, c.visited) << "at " << c.at;
+    EXPECT_EQ(f.Values(), c.left) << "at " << c.at;
+    EXPECT_EQ(f.list.Count(), static_cast<int>(c.left.size()));
+  }
+}
+
+TEST(List, RangeForSurvivesRemovingTheCurrentElement) {
+  Fixture f(3);
+  std::vector<int> visited;
+  for (auto& item : f.list) {
+    visited.push_back(item->value);
+    f.list.Remove(item);
+  }
+  EXPECT_EQ(visited, (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(f.list.IsEmpty());
+}
+
+TEST(List, RemoveByIdentityAndStaleLinksAreHarmless) {
+  Fixture f(3);
+  EXPECT_TRUE(f.list.Remove(f.items[1].get()));
+  EXPECT_FALSE(f.list.Remove(f.items[1].get()));
+  f.list.RemoveLink(f.items[1]->link);  // already out: ignored
+  f.list.RemoveLink(nullptr);
+  TList<Item> other;
+  other.RemoveLink(f.items[0]->link);  // another list's link: ignored
+  EXPECT_EQ(f.Values(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(f.list.Last()->value, 2);
+}
+
+TEST(List, AppendAfterRemovingTheTail) {
+  Fixture f(2);
+  f.list.RemoveLink(f.items[1]->link);
+  f.list.AddLast(std::make_shared<Item>(9));
+  EXPECT_EQ(f.Values(), (std::vector<int>{0, 9}));
+}
+
+TEST(List, ElementHoldingItsOwnLinkIsFreedOnRemoval) {
+  std::weak_ptr<Item> watch;
+  TList<Item> list;
+  {
+    auto item = std::make_shared<Item>(1);
+    item->link = list.AddLast(item);
+    watch = item;
+  }
+  list.RemoveLink(watch.lock()->link);
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST(List, LongListIsDestroyedWithoutRecursion) {
+  auto list = MakeList<Item>();
+  for (int i = 0; i < 1000000; ++i) ListAppend(list, std::make_shared<Item>(i));
+  EXPECT_EQ(list->Count(), 1000000);
+  list.reset();
+}
+
+}  // namespace

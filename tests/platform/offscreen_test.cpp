@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+using namespace plat::headless;
+
+constexpr int W = 64, H = 48;
+
+// One expected picture drawn as text rows: '.' background, 'X' the colour.
+struct Picture {
+  std::vector<uint32_t> px;
+  uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * W + x]; }
+};
+
+// Writes a picture as a PPM, so a mismatch can be looked at.
+void WritePpm(const std::string& path, const std::vector<uint32_t>& px) {
+  std::ofstream f(path, std::ios::binary);
+  f << "P6\n" << W << " " << H << "\n255\n";
+  for (uint32_t p : px) {
+    const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
+    f.write(rgb, 3);
+  }
+}
+
+int ChannelDiff(uint32_t a, uint32_t b) {
+  int worst = 0;
+  for (int shift : {16, 8, 0}) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    worst = std::max(worst, d < 0 ? -d : d);
+  }
+  return worst;
+}
+
+class Offscreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Install({Pixels::Offscreen});
+    ASSERT_EQ(OpenGraphicsWindow(W, H), 1);
+    SetClsColor(0, 0, 0);
+    Cls();
+  }
+
+  // Compares the back buffer with `expected` (colour of each pixel), allowing
+  // `tolerance` per channel; on a mismatch both pictures are written.
+  void ExpectPixels(const std::vector<uint32_t>& expected, int tolerance, int allowedOff = 0) {
+    const std::vector<uint32_t> got = ReadBackBuffer();
+    ASSERT_EQ(got.size(), expected.size());
+    int off = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (ChannelDiff(got[i], expected[i]) <= tolerance) continue;
+      if (++off <= 5) {
+        std::printf("(%zu, %zu): got %08X, expected %08X\n", i % W, i / W, got[i], expected[i]);
+      }
+    }
+    if (off > allowedOff) {
+      const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      WritePpm(name + ".got.ppm", got);
+      WritePpm(name + ".expected.ppm", expected);
+      ADD_FAILURE() << off << " pixels differ; see " << name << ".got.ppm / .expected.ppm";
+    }
+  }
+
+  static std::vector<uint32_t> Filled(uint32_t background) {
+    return std::vector<uint32_t>(W * H, background);
+  }
+  static void Fill(std::vector<uint32_t>& px, int x0, int y0, int x1, int y1, uint32_t c) {
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) px[y * W + x] = c;
+    }
+  }
+};
+
+TEST_F(Offscreen, RectWithNegativeSizeExtendsLeftAndUp) {
+  SetColor(255, 0, 0);
+  DrawRect(30, 20, -10, -8);
+  auto expected = Filled(0xFF000000);
+  Fill(expected, 20, 12, 30, 20, 0xFFFF0000);
+  ExpectPixels(expected, 0);
+}
+
+TEST_F(Offscreen, RectIsScaledAboutItsCorner) {
+  SetColor(0, 255, 0);
+  SetDrawScale(2, 3);
+  DrawRect(10, 5, 4, 2);
+  auto expected = Filled(0xFF000000);
+  Fill(expected, 10, 5, 18, 11, 0xFF00FF00);
+  ExpectPixels(expected, 0);
+}
+
+TEST_F(Offscreen, RotatedRectTurnsClockwiseAboutItsCorner) {
+  // 90 degrees: the rect 10 wide, 4 high hangs down from (40, 10), to its left.
+  SetColor(0, 0, 255);
+  SetDrawRotation(90);
+  DrawRect(40, 10, 10, 4);
+  auto expected = Filled(0xFF000000);
+  Fill(expected, 36, 10, 40, 20, 0xFF0000FF);
+  ExpectPixels(expected, 0, 8);  // edge pixels of the triangles may differ
+}
+
+TEST_F(Offscreen, PlotSetsOnePixelAndIgnoresRotationAndScale) {
+  SetColor(255, 255, 0);
+  SetDrawRotation(45);
+  SetDrawScale(4, 4);
+  Plot(5, 7);
+  Plot(-1, 3);  // outside: nothing
+  Plot(W, 0);
+  auto expected = Filled(0xFF000000);
+  expected[7 * W + 5] = 0xFFFFFF00;
+  ExpectPixels(expected, 0);
+}
+
+TEST_F(Offscreen, AlphaAboveOneIsOpaqueAndBelowZeroInvisible) {
+  SetBlend(ALPHABLEND);
+  SetColor(255, 255, 255);
+  SetAlpha(1.5f);
+  DrawRect(0, 0, 10, 10);
+  SetAlpha(-0.004f);
+  DrawRect(20, 0, 10, 10);
+  Plot(40, 5);
+  SetAlpha(0.5f);
+  DrawRect(0, 20, 10, 10);
+  auto expected = Filled(0xFF000000);
+  Fill(expected, 0, 0, 10, 10, 0xFFFFFFFF);
+  Fill(expected, 0, 20, 10, 30, 0xFF808080);
+  ExpectPixels(expected, 2);
+}
+
+TEST_F(Offscreen, MaskModeDrawsOpaque) {
+  SetClsColor(0, 0, 255);
+  Cls();
+  SetColor(255, 0, 0);
+  SetAlpha(0.75f);
+  DrawRect(0, 0, 10, 10);
+  Plot(20, 20);
+  auto image = std::make_shared<TImage>();
+  image->width = 4;
+  image->height = 1;
+  image->frameCount = 1;
+  image->pixels = {0xFF00FF00, 0x8000FF00, 0x7F00FF00, 0x0000FF00};
+  SetColor(255, 255, 255);  // untinted
+  DrawImageAt(image, 30, 30);
+  auto expected = Filled(0xFF0000FF);
+  Fill(expected, 0, 0, 10, 10, 0xFFFF0000);
+  expected[20 * W + 20] = 0xFFFF0000;
+  expected[30 * W + 30] = expected[30 * W + 31] = 0xFF00FF00;  // alpha >= 128: opaque
+  ExpectPixels(expected, 0);
+}
+
+TEST_F(Offscreen, TextAtScale2HasItsWidthAndHeightTimesTwo) {
+  const std::string text = "HI";
+  SetDrawScale(2, 2);
+  DrawTextAt(text, 4, 6);
+  const std::vector<uint32_t> got = ReadBackBuffer();
+  int minX = W, minY = H, maxX = -1, maxY = -1;
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      if ((got[y * W + x] & 0xFFFFFF) == 0) continue;
+      EXPECT_EQ(got[y * W + x], 0xFFFFFFFFu);  // glyphs are solid, not smeared
+      minX = std::min(minX, x), maxX = std::max(maxX, x);
+      minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  }
+  ASSERT_GE(maxX, 0) << "nothing drawn";
+  // Ink lies inside the 2 x (16 by 16) box from (4, 6), and fills most of it.
+  EXPECT_GE(minX, 4);
+  EXPECT_GE(minY, 6);
+  EXPECT_LT(maxX, 4 + 2 * TextPixelWidth(text));
+  EXPECT_LT(maxY, 6 + 2 * TextPixelHeight(text));
+  EXPECT_GT(maxX - minX, TextPixelWidth(text));
+  EXPECT_GT(maxY - minY, TextPixelHeight(text));
+  EXPECT_EQ(TextPixelWidth(text), 16);
+}
+
+TEST_F(Offscreen, PresentedFrameSurvivesTheNextCls) {
+  SetColor(255, 0, 0);
+  DrawRect(0, 0, W, H);
+  Flip(-1);
+  Cls();
+  EXPECT_EQ(ReadPresentedFrame().at(0), 0xFFFF0000u);
+  EXPECT_EQ(ReadBackBuffer().at(0), 0xFF000000u);
+}
+
+}  // namespace
