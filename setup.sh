@@ -136,7 +136,7 @@ case "${1:-}" in
   test) cmd_test ;;
   build) cmd_build ;;
   *)
-    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac

@@ -291,6 +291,12 @@ class App:
         return f"--- stdout ---\n{self.stdout()}--- stderr ---\n{self.stderr()}"
 
 
+def _fail_if_exited(app, when):
+    if app is not None and not app.running():
+        raise HarnessError(f"{app.argv[0]} exited with {app.proc.returncode} {when}\n"
+                           + app.output())
+
+
 # ---- the X session ------------------------------------------------------------
 
 class XSession:
@@ -462,9 +468,7 @@ class XSession:
         """The first mapped window titled `title`. With `app`, fails early
         (with its output) if the program exits first."""
         def found():
-            if app is not None and not app.running():
-                raise HarnessError(f"{app.argv[0]} exited with {app.proc.returncode} "
-                                   f"before showing '{title}'\n" + app.output())
+            _fail_if_exited(app, f"before showing '{title}'")
             wins = self.windows(title)
             return wins[0] if wins else None
         return self.wait_for(f"a window titled '{title}'", found, timeout)
@@ -473,9 +477,7 @@ class XSession:
         """A message box: a second mapped top-level window with the caption
         `title` beside the program's window `main`."""
         def found():
-            if app is not None and not app.running():
-                raise HarnessError(f"{app.argv[0]} exited with {app.proc.returncode} "
-                                   "while waiting for its message box\n" + app.output())
+            _fail_if_exited(app, "while waiting for its message box")
             boxes = [w for w in self.windows(title) if w != main]
             return boxes[-1] if boxes else None
         return self.wait_for(f"a message box captioned '{title}'", found, timeout)
