@@ -149,12 +149,22 @@ def render_picture():
     with open(svg, "w") as f:
         f.write(picture_svg())
     grey = raster(svg, PIC_W, PIC_H, "gray")
+    ink = [[grey[y * PIC_W + x] < 128 for x in range(PIC_W)] for y in range(PIC_H)]
+
+    def inked(x, y):
+        return 0 <= x < PIC_W and 0 <= y < PIC_H and ink[y][x]
+
+    # thin tips can threshold into lone pixels: specks, not motif
+    for y in range(PIC_H):
+        for x in range(PIC_W):
+            if ink[y][x] and not (inked(x - 1, y) or inked(x + 1, y) or inked(x, y - 1) or inked(x, y + 1)):
+                ink[y][x] = False
     rgb = bytearray(3 * PIC_W * PIC_H)
     black = 0
     for y in range(PIC_H):
         for x in range(PIC_W):
             i = y * PIC_W + x
-            if grey[i] < 128:
+            if ink[y][x]:
                 black += 1
             else:
                 rgb[3 * i:3 * i + 3] = bytes(background(x, y))
