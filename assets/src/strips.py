@@ -345,22 +345,27 @@ def debris_svg(seed=2604):
 # ---------------------------------------------------------------- smoke ----
 
 def smoke_svg(seed=26):
+    """Four soft puffs: overlapping soft discs, clouded by low-frequency noise.
+    Alpha runs out to 0 well inside each cell."""
     rnd = random.Random(seed)
-    defs = radial("puff", [(0, "#ffffff", 0.62), (0.5, "#ffffff", 0.36), (1, "#ffffff", 0)])
+    defs = radial("puff", [(0, "#ffffff", 0.6), (0.45, "#ffffff", 0.38), (1, "#ffffff", 0)])
     body = ""
-    for i in range(4):
+    # (lobes, spread, stretch): round, two-lobed, drawn-out, ragged
+    shapes = [(4, 14, 1.0), (5, 22, 1.0), (5, 16, 1.35), (7, 24, 1.1)]
+    for i, (lobes, spread, stretch) in enumerate(shapes):
         x0 = i * 128
         defs += (f'<filter id="tex{i}" filterUnits="userSpaceOnUse" x="{x0}" y="0" width="128" height="128">'
-                 f'<feTurbulence type="fractalNoise" baseFrequency="0.045" numOctaves="3" seed="{7 + i * 13}" result="n"/>'
-                 f'<feColorMatrix in="n" type="matrix" values="0 0 0 0 1  0 0 0 0 1  0 0 0 0 1  1.4 0 0 0 -0.25" result="na"/>'
-                 f'<feComposite in="SourceGraphic" in2="na" operator="arithmetic" k1="0.75" k2="0.45" k3="0" k4="0"/>'
+                 f'<feTurbulence type="fractalNoise" baseFrequency="0.028" numOctaves="2" seed="{7 + i * 13}" result="n"/>'
+                 f'<feColorMatrix in="n" type="matrix" values="0 0 0 0 1  0 0 0 0 1  0 0 0 0 1  1.6 0 0 0 -0.35" result="na"/>'
+                 f'<feComposite in="SourceGraphic" in2="na" operator="arithmetic" k1="0.6" k2="0.55" k3="0" k4="0"/>'
                  f'</filter>\n')
-        blobs = '<circle r="40" fill="url(#puff)"/>\n'
-        for _ in range(5 + i):
+        blobs = '<circle r="36" fill="url(#puff)"/>\n'
+        for _ in range(lobes):
             a = rnd.uniform(0, 2 * math.pi)
-            dist = rnd.uniform(8, 22)
-            r = rnd.uniform(24, 58 - dist)
-            blobs += f'<circle cx="{dist * math.cos(a):.1f}" cy="{dist * math.sin(a):.1f}" r="{r:.1f}" fill="url(#puff)"/>\n'
+            dist = rnd.uniform(spread * 0.5, spread)
+            x, y = dist * math.cos(a) * stretch, dist * math.sin(a) / stretch
+            r = rnd.uniform(20, 56 - math.hypot(x, y))
+            blobs += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r:.1f}" fill="url(#puff)"/>\n'
         body += f'<g filter="url(#tex{i})">\n' + cell(i, 128, blobs) + "</g>\n"
     return svg_doc(512, 128, body, defs)
 
