@@ -1,0 +1,218 @@
+// The backends of a real run: an SDL window and renderer, its events, the
+// system's millisecond clock and SDL message boxes.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/XKBlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "keymap.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "sdl_renderer.h"
+
+namespace plat {
+
+namespace {
+SDL_Window* g_window = nullptr;  // the parent of message boxes
+
+class WindowRenderer : public SdlRenderer {
+ public:
+  ~WindowRenderer() override { Close(); }
+
+  bool Open(const std::string& title, int width, int height) override {
+    Close();
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, SDL_WINDOW_SHOWN);
+    if (!window_) return Fail("cannot create the window");
+    // The accelerated driver SDL picks (or SDL_RENDER_DRIVER names), else software.
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) return Fail("cannot create a renderer");
+    int w = width, h = height;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    if (w != width || h != height) SDL_RenderSetLogicalSize(r, width, height);
+    Attach(r, width, height);
+    g_window = window_;
+    return true;
+  }
+
+ private:
+  bool Fail(const char* what) {
+    std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());
+    Close();
+    return false;
+  }
+  void Close() {
+    SDL_Renderer* r = sdl_;
+    Detach();
+    if (r) SDL_DestroyRenderer(r);
+    if (window_) SDL_DestroyWindow(window_);
+    if (g_window == window_) g_window = nullptr;
+    window_ = nullptr;
+  }
+  SDL_Window* window_ = nullptr;
+};
+
+// Virtual-key codes of the keys held down right now, as the X server sees
+// them; empty where the video driver is not X11.
+std::set<int> PhysicallyHeldKeys() {
+  std::set<int> held;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!g_window || !SDL_GetWindowWMInfo(g_window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    return held;
+  }
+  Display* display = info.info.x11.display;
+  char keys[32] = {};
+  XQueryKeymap(display, keys);
+  for (int code = 8; code < 256; ++code) {
+    if (!(keys[code / 8] & (1 << (code % 8)))) continue;
+    const KeySym sym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0);
+    if (const int vk = VirtualKeyForKeysym(sym)) held.insert(vk);
+  }
+  return held;
+}
+
+class SdlEvents : public EventSource {
+ public:
+  // A key held when a message box closes is not a new press until released:
+  // SDL reports it as pressed again when the window gets the focus back, and
+  // an Escape held in the quit box would then reopen it at once.
+  void BoxClosed() { heldThroughBox_ = PhysicallyHeldKeys(); }
+
+  void Pump() override {
+    if (!heldThroughBox_.empty()) {
+      const std::set<int> now = PhysicallyHeldKeys();
+      std::erase_if(heldThroughBox_, [&](int vk) { return !now.count(vk); });
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_KEYDOWN:
+          if (const int vk = VirtualKeyFor(e.key.keysym.scancode)) {
+            input::KeyDown(vk, e.key.repeat != 0 || heldThroughBox_.count(vk) != 0);
+          }
+          break;
+        case SDL_KEYUP:
+          if (const int vk = VirtualKeyFor(e.key.keysym.scancode)) input::KeyUp(vk);
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input::FocusLost();
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) input::CloseRequested();
+          break;
+        case SDL_QUIT:
+          input::CloseRequested();
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  std::set<int> heldThroughBox_;
+};
+
+class SystemClock : public Clock {
+ public:
+  // Milliseconds since the system started, suspend included, cut to 32 bits.
+  uint32_t Now() override {
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u +
+                        static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+  }
+  void Sleep(uint32_t ms) override { SDL_Delay(ms); }
+};
+
+class SdlDialogs : public Dialogs {
+ public:
+  int Show(const std::string& title, const std::string& text, bool confirm,
+           bool serious) override {
+    // Enter answers OK; Escape Cancel, or OK when that is the only button.
+    Uint32 okKeys = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (!confirm) okKeys |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    const SDL_MessageBoxButtonData ok{okKeys, 1, "OK"};
+    const SDL_MessageBoxButtonData cancel{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"};
+    const SDL_MessageBoxButtonData buttons[2] = {ok, cancel};
+    SDL_MessageBoxData box{};
+    box.flags = (serious ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION) |
+                SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.window = g_window;
+    box.title = title.c_str();
+    box.message = text.c_str();
+    box.numbuttons = confirm ? 2 : 1;
+    box.buttons = buttons;
+    int pressed = -1;
+    const int shown = SDL_ShowMessageBox(&box, &pressed);
+    if (auto* events = dynamic_cast<SdlEvents*>(ActiveBackends().events.get())) {
+      events->BoxClosed();
+    }
+    if (shown != 0) {
+      std::fprintf(stderr, "cannot show a message box (%s): %s\n", SDL_GetError(), text.c_str());
+      return 0;
+    }
+    // Closed any other way than by a button: Cancel.
+    return pressed == 1 ? 1 : 0;
+  }
+};
+
+class SdlProcess : public Process {
+ public:
+  void Terminate(int exitCode) override {
+    // The renderer goes before SDL; this object goes with the rest at exit.
+    ActiveBackends().renderer.reset();
+    SDL_Quit();
+    std::fflush(nullptr);
+    std::exit(exitCode);
+  }
+};
+
+// The program's own folder, from /proc/self/exe (argv[0] as a fallback).
+std::string OwnFolder(const char* argv0) {
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(argv0 ? argv0 : "");
+  const size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string(".") : exe.substr(0, slash ? slash : 1);
+}
+}  // namespace
+
+int RunProgram(int argc, char** argv, void (*body)()) {
+  const std::string folder = OwnFolder(argc > 0 ? argv[0] : nullptr);
+  if (chdir(folder.c_str()) != 0) {
+    std::fprintf(stderr, "cannot change to the program's folder %s\n", folder.c_str());
+  }
+  // Our pacing does the waiting, so no vsync; and batching must be asked for
+  // whenever SDL_RENDER_DRIVER picks the driver.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const std::string message = std::string("Cannot start SDL: ") + SDL_GetError();
+    std::fprintf(stderr, "%s\n", message.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Error", message.c_str(), nullptr);
+    return 1;
+  }
+  Backends b;
+  b.renderer = std::make_unique<WindowRenderer>();
+  b.events = std::make_unique<SdlEvents>();
+  b.clock = std::make_unique<SystemClock>();
+  b.dialogs = std::make_unique<SdlDialogs>();
+  b.random = MakeDefaultRandom();
+  b.process = std::make_unique<SdlProcess>();
+  InstallBackends(std::move(b));
+  body();
+  InstallBackends(Backends{});
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace plat
