@@ -7,7 +7,8 @@ post-processes with ImageMagick's convert:
 - bild.png: RGB 8-bit without alpha; the motif thresholded to pure black on a
   light background that never comes near black.
 Then it checks what the programs rely on (sizes, clear cell borders, solid
-texels in every cell, the picture's black-pixel count).
+texels in every cell, no pure black where the loader would mask it, no hue in
+the strips the game tints, the picture's black-pixel count).
 """
 
 import os
@@ -91,7 +92,7 @@ def bleed(px, width, height, rings=6):
         px[4 * i:4 * i + 3] = bytes(mean)
 
 
-def check_strip(name, px, width, height, size):
+def check_strip(name, px, width, height, size, grey):
     problems = []
     cols, rows = width // size, height // size
     for cy in range(rows):
@@ -99,6 +100,7 @@ def check_strip(name, px, width, height, size):
             solid = 0
             edge = 0
             black = 0
+            hue = 0
             for y in range(size):
                 for x in range(size):
                     i = 4 * ((cy * size + y) * width + cx * size + x)
@@ -107,6 +109,8 @@ def check_strip(name, px, width, height, size):
                         solid += 1
                     if a and not (px[i] or px[i + 1] or px[i + 2]):
                         black += 1
+                    if grey and a and max(px[i:i + 3]) - min(px[i:i + 3]) > 2:
+                        hue += 1
                     if a and (x < BORDER or y < BORDER or x >= size - BORDER or y >= size - BORDER):
                         edge += 1
             cellno = cy * cols + cx
@@ -114,6 +118,8 @@ def check_strip(name, px, width, height, size):
                 problems.append(f"{name} cell {cellno}: no solid texels")
             if black:
                 problems.append(f"{name} cell {cellno}: {black} visible pure black texels (masked away)")
+            if hue:
+                problems.append(f"{name} cell {cellno}: {hue} coloured texels in a strip the game tints")
             if edge:
                 problems.append(f"{name} cell {cellno}: {edge} visible texels in its {BORDER}px margin")
     return problems
@@ -122,14 +128,14 @@ def check_strip(name, px, width, height, size):
 def render_strips():
     problems = []
     os.makedirs(STRIP_DIR, exist_ok=True)
-    for name, (build, size, cells) in STRIPS.items():
+    for name, (build, size, cells, grey) in STRIPS.items():
         svg = os.path.join(SVG_DIR, name + ".svg")
         with open(svg, "w") as f:
             f.write(build())
         width, height = size * min(cells, 16), size * ((cells + 15) // 16)
         px = raster(svg, width, height, "rgba")
         bleed(px, width, height)
-        problems += check_strip(name, px, width, height, size)
+        problems += check_strip(name, px, width, height, size, grey)
         out = os.path.join(STRIP_DIR, name + ".png")
         run(CONVERT, "-size", f"{width}x{height}", "-depth", "8", "rgba:-",
             "-define", "png:color-type=6", "-strip", "PNG32:" + out, data=bytes(px))

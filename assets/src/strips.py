@@ -576,12 +576,12 @@ def menu_svg():
 
 
 STRIPS = {
-    # name: (svg builder, cell size, cells)
-    "Menu4x256": (menu_svg, 256, 4),
-    "Ships4x256": (ships_svg, 256, 4),
-    "Schweif4x128": (smoke_svg, 128, 4),
-    "Stars4x128": (stars_svg, 128, 4),
-    "Schilde4x256": (shields_svg, 256, 4),
-    "Shots4x128": (shots_svg, 128, 4),
-    "Debris16x64": (debris_svg, 64, 16),
+    # name: (svg builder, cell size, cells, grey: the game tints it, so it has no hue)
+    "Menu4x256": (menu_svg, 256, 4, False),
+    "Ships4x256": (ships_svg, 256, 4, False),
+    "Schweif4x128": (smoke_svg, 128, 4, True),
+    "Stars4x128": (stars_svg, 128, 4, True),
+    "Schilde4x256": (shields_svg, 256, 4, False),  # white to light blue
+    "Shots4x128": (shots_svg, 128, 4, True),
+    "Debris16x64": (debris_svg, 64, 16, True),
 }
