@@ -14,12 +14,6 @@ using namespace plat::headless;
 
 constexpr int W = 64, H = 48;
 
-// One expected picture drawn as text rows: '.' background, 'X' the colour.
-struct Picture {
-  std::vector<uint32_t> px;
-  uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * W + x]; }
-};
-
 // Writes a picture as a PPM, so a mismatch can be looked at.
 void WritePpm(const std::string& path, const std::vector<uint32_t>& px) {
   std::ofstream f(path, std::ios::binary);
@@ -54,17 +48,22 @@ class Offscreen : public ::testing::Test {
     const std::vector<uint32_t> got = ReadBackBuffer();
     ASSERT_EQ(got.size(), expected.size());
     int off = 0;
+    std::string firstOff;
     for (size_t i = 0; i < got.size(); ++i) {
       if (ChannelDiff(got[i], expected[i]) <= tolerance) continue;
       if (++off <= 5) {
-        std::printf("(%zu, %zu): got %08X, expected %08X\n", i % W, i / W, got[i], expected[i]);
+        char line[64];
+        std::snprintf(line, sizeof line, "(%zu, %zu): got %08X, expected %08X\n", i % W, i / W,
+                      got[i], expected[i]);
+        firstOff += line;
       }
     }
     if (off > allowedOff) {
       const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
       WritePpm(name + ".got.ppm", got);
       WritePpm(name + ".expected.ppm", expected);
-      ADD_FAILURE() << off << " pixels differ; see " << name << ".got.ppm / .expected.ppm";
+      ADD_FAILURE() << off << " pixels differ; see " << name << ".got.ppm / .expected.ppm\n"
+                    << firstOff;
     }
   }
 
@@ -177,6 +176,73 @@ TEST_F(Offscreen, TextAtScale2HasItsWidthAndHeightTimesTwo) {
   EXPECT_GT(maxX - minX, TextPixelWidth(text));
   EXPECT_GT(maxY - minY, TextPixelHeight(text));
   EXPECT_EQ(TextPixelWidth(text), 16);
+}
+
+// A 4x2 image: left half red, right half green; its handle at its centre.
+std::shared_ptr<TImage> HalfAndHalf(bool filtered) {
+  auto image = std::make_shared<TImage>();
+  image->width = 4;
+  image->height = 2;
+  image->frameCount = 2;
+  image->handleX = 2;
+  image->handleY = 1;
+  image->filtered = filtered;
+  const uint32_t r = 0xFFFF0000, g = 0xFF00FF00, w = 0xFFFFFFFF;
+  image->pixels = {r, r, g, g, r, r, g, g,  // frame 0
+                   w, w, w, w, w, w, w, w};  // frame 1
+  return image;
+}
+
+TEST_F(Offscreen, ImageIsPlacedScaledAndRotatedAboutItsHandle) {
+  SetBlend(ALPHABLEND);
+  const auto image = HalfAndHalf(false);
+  SetDrawScale(2, 2);
+  DrawImageAt(image, 10, 10);  // 8x4 centred on (10, 10)
+  SetDrawRotation(90);         // the red half turns to the top
+  DrawImageAt(image, 40, 20);
+  auto expected = Filled(0xFF000000);
+  Fill(expected, 6, 8, 10, 12, 0xFFFF0000);
+  Fill(expected, 10, 8, 14, 12, 0xFF00FF00);
+  Fill(expected, 38, 16, 42, 20, 0xFFFF0000);
+  Fill(expected, 38, 20, 42, 24, 0xFF00FF00);
+  ExpectPixels(expected, 0, 4);
+}
+
+TEST_F(Offscreen, ImageIsTintedAndBlendedWithClampedAlpha) {
+  SetBlend(ALPHABLEND);
+  SetClsColor(0, 0, 255);
+  Cls();
+  const auto image = HalfAndHalf(true);
+  SetColor(255, 0, 0);
+  SetAlpha(3.0f);
+  DrawImageAt(image, 4, 4, 1);  // white frame, tinted red, opaque
+  SetAlpha(0.5f);
+  DrawImageAt(image, 20, 4, 1);
+  SetAlpha(-1.0f);
+  DrawImageAt(image, 30, 4, 1);
+  auto expected = Filled(0xFF0000FF);
+  Fill(expected, 2, 3, 6, 5, 0xFFFF0000);
+  Fill(expected, 18, 3, 22, 5, 0xFF800080);
+  ExpectPixels(expected, 2);
+}
+
+TEST_F(Offscreen, ManyImageDrawsReuseOneTexture) {
+  const auto image = HalfAndHalf(false);
+  for (int i = 0; i < 50; ++i) DrawImageAt(image, 2.0f + i, 30, i % 2);
+  const auto data = image->backendData;
+  DrawImageAt(image, 0, 0);
+  EXPECT_EQ(image->backendData, data);
+  plat::headless::Install({Pixels::Offscreen});  // a new renderer: old texture is not used
+  OpenGraphicsWindow(W, H);
+  DrawImageAt(image, 10, 10);
+  EXPECT_NE(image->backendData, data);
+}
+
+TEST_F(Offscreen, MalformedImageDrawsNothing) {
+  auto image = HalfAndHalf(false);
+  image->pixels.resize(5);  // fewer pixels than its frames need
+  DrawImageAt(image, 10, 10);
+  ExpectPixels(Filled(0xFF000000), 0);
 }
 
 TEST_F(Offscreen, PresentedFrameSurvivesTheNextCls) {
