@@ -464,6 +464,15 @@ class XSession:
                 raise HarnessError(f"timed out waiting for {what}")
             time.sleep(0.05)
 
+    def steady(self, what, predicate, seconds):
+        """Polls `predicate` for `seconds` and fails as soon as it is false:
+        for what must not happen (a box that must not reopen)."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if not predicate():
+                raise HarnessError(f"no longer true: {what}")
+            time.sleep(0.02)
+
     def wait_window(self, title, app=None, timeout=None):
         """The first mapped window titled `title`. With `app`, fails early
         (with its output) if the program exits first."""

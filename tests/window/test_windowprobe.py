@@ -1,0 +1,99 @@
+"""windowprobe in a real window under Xvfb: title, client size, pixels, the
+quit confirmation and the exit code.
+
+Usage: test_windowprobe.py <path to windowprobe> [unittest arguments]
+"""
+
+import sys
+import unittest
+
+import xharness
+
+PROGRAM = None
+TITLE = "Fensterprobe"
+ORANGE = (255, 128, 0)
+BACKGROUND = (0, 0, 64)
+WHITE = (255, 255, 255)
+
+
+class WindowProbe(unittest.TestCase):
+    def setUp(self):
+        self.x = xharness.XSession()
+        self.x.start()
+        self.addCleanup(self.x.close)
+        self.app = self.x.run([PROGRAM])
+        self.win = self.x.wait_window(TITLE, self.app)
+
+    def frame(self):
+        """A screenshot once the probe has drawn its first frame."""
+        return self.x.wait_pixel(self.win, 45, 35, ORANGE)
+
+    def box(self):
+        return self.x.wait_message_box(TITLE, self.win, self.app)
+
+    def assert_still_running(self):
+        self.assertTrue(self.app.running(), self.app.output())
+        self.assertEqual(self.x.windows(TITLE), [self.win])
+
+    def test_window_shows_title_size_and_drawing(self):
+        self.assertEqual(self.x.title(self.win), TITLE)
+        _, _, width, height = self.x.geometry(self.win)
+        self.assertEqual((width, height), (320, 240))
+        shot = self.frame()
+        with self.x.kept_on_failure(shot, "windowprobe"):
+            # The rect covers x 40..89, y 30..49 exactly.
+            cases = [((40, 30), ORANGE), ((89, 49), ORANGE), ((90, 35), BACKGROUND),
+                     ((45, 50), BACKGROUND), ((39, 35), BACKGROUND), ((5, 5), BACKGROUND)]
+            for (px, py), rgb in cases:
+                self.assertEqual(shot.pixel(px, py), rgb, f"pixel ({px}, {py})")
+            # The text line: white glyph pixels inside its 12 8x16 cells, none elsewhere.
+            text_white = sum(1 for y in range(200, 216) for x in range(8, 8 + 12 * 8)
+                             if shot.pixel(x, y) == WHITE)
+            self.assertGreater(text_white, 12 * 4)
+            self.assertEqual(shot.count(WHITE), text_white)
+
+    def test_escape_asks_cancel_keeps_running_ok_exits_0(self):
+        self.frame()
+        self.x.key("Escape", self.win)
+        box = self.box()
+        self.x.key("Escape", box)  # Escape in the box answers Cancel
+        self.x.wait_gone(box)
+        self.assert_still_running()
+
+        self.x.key("Escape", self.win)
+        box = self.box()
+        self.x.key("Return", box)  # Enter answers OK
+        self.assertEqual(self.app.wait(timeout=10), 0, self.app.output())
+
+    def test_close_button_asks_too(self):
+        self.frame()
+        self.x.request_close(self.win)
+        box = self.box()
+        self.x.key("Escape", box)
+        self.x.wait_gone(box)
+        self.assert_still_running()
+
+        self.x.request_close(self.win)
+        self.x.key("Return", self.box())
+        self.assertEqual(self.app.wait(timeout=10), 0, self.app.output())
+
+    def test_escape_held_through_the_box_is_no_new_press(self):
+        self.frame()
+        self.x.key_down("Escape", self.win)
+        box = self.box()
+        self.x.focus(box)
+        self.x.wait_gone(box)  # the held key's repeat answers Cancel
+        # Still held, so the game must not see a press and ask again.
+        self.x.steady("no second box while Escape is held",
+                      lambda: self.x.windows(TITLE) == [self.win], seconds=1.0)
+        self.x.key_up("Escape")
+        self.x.key("Escape", self.win)
+        self.x.key("Return", self.box())
+        self.assertEqual(self.app.wait(timeout=10), 0, self.app.output())
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
