@@ -186,6 +186,8 @@ std::string OwnFolder(const char* argv0) {
 }
 }  // namespace
 
+std::unique_ptr<Renderer> MakeWindowRenderer() { return std::make_unique<WindowRenderer>(); }
+
 int RunProgram(int argc, char** argv, void (*body)()) {
   const std::string folder = OwnFolder(argc > 0 ? argv[0] : nullptr);
   if (chdir(folder.c_str()) != 0) {
@@ -202,7 +204,7 @@ int RunProgram(int argc, char** argv, void (*body)()) {
     return 1;
   }
   Backends b;
-  b.renderer = std::make_unique<WindowRenderer>();
+  b.renderer = MakeWindowRenderer();
   b.events = std::make_unique<SdlEvents>();
   b.clock = std::make_unique<SystemClock>();
   b.dialogs = std::make_unique<SdlDialogs>();

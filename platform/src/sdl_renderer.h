@@ -25,6 +25,8 @@ class SdlRenderer : public Renderer {
   void DrawImage(const TImage& image, int frame, float x, float y, const DrawState& st) override;
   void Present() override;
   bool ReadPixels(std::vector<uint32_t>& out) override;
+  // For benchmarks that compare with SDL's own calls on the same target.
+  SDL_Renderer* Sdl() const { return sdl_; }
 
  protected:
   // Takes a freshly made SDL renderer drawing to a width x height target.
@@ -67,5 +69,7 @@ class OffscreenRenderer : public SdlRenderer {
 };
 
 std::unique_ptr<Renderer> MakeOffscreenRenderer();
+// A real window (needs SDL's video subsystem started).
+std::unique_ptr<Renderer> MakeWindowRenderer();
 
 }  // namespace plat
