@@ -520,7 +520,10 @@ class XSession:
         def focused():
             x.XRaiseWindow(self._dpy, win)
             x.XSetInputFocus(self._dpy, win, _RevertToParent, 0)
-            self._checked("focus")
+            try:
+                self._checked("focus")
+            except HarnessError:
+                return False  # not viewable yet: try again
             current, revert = _Window(), ctypes.c_int()
             x.XGetInputFocus(self._dpy, ctypes.byref(current), ctypes.byref(revert))
             return current.value == win
