@@ -95,7 +95,10 @@ void WaitForSlot(plat::Clock& clock) {
 }
 }  // namespace
 
-void SetApplicationTitle(const std::string& title) { S().title = title; }
+void SetApplicationTitle(const std::string& title) {
+  S().title = title;
+  if (S().windowOpen && R()) R()->SetTitle(title);
+}
 const std::string& ApplicationTitle() { return S().title; }
 
 int OpenGraphicsWindow(int width, int height, int, int, int) {

@@ -43,6 +43,10 @@ class WindowRenderer : public SdlRenderer {
     return true;
   }
 
+  void SetTitle(const std::string& title) override {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+  }
+
  private:
   bool Fail(const char* what) {
     std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());

@@ -82,6 +82,8 @@ TEST_F(DrawingState, WindowTakesTitleAndSize) {
   EXPECT_EQ(CurrentGraphicsHeight(), 800);
   EXPECT_EQ(plat::headless::TheRecorder()->title, "Morvi - JVQ#26 - Vantorre");
   EXPECT_EQ(ApplicationTitle(), "Morvi - JVQ#26 - Vantorre");
+  SetApplicationTitle("later");  // an open window follows
+  EXPECT_EQ(plat::headless::TheRecorder()->title, "later");
 }
 
 TEST_F(DrawingState, ClsClearsToTheClearColourBlackAtFirst) {

@@ -46,6 +46,8 @@ class Renderer {
   virtual void DrawImage(const TImage& image, int frame, float x, float y,
                          const DrawState& st) = 0;
   virtual void Present() = 0;
+  // A new caption for the open window.
+  virtual void SetTitle(const std::string& title) { (void)title; }
   // The back buffer as 0xAARRGGBB, row by row; false if this backend keeps no pixels.
   virtual bool ReadPixels(std::vector<uint32_t>& out) {
     (void)out;

@@ -116,6 +116,7 @@ class RecordingRenderer : public Renderer {
   void DrawImage(const TImage& image, int frame, float x, float y,
                  const DrawState& st) override;
   void Present() override;
+  void SetTitle(const std::string& t) override { title = t; }
 
   std::vector<DrawCall> calls;  // since the last Present (cleared by it unless keepAll)
   std::vector<DrawCall> lastFrame;  // the calls of the frame last presented
