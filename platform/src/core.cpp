@@ -111,7 +111,6 @@ int OpenGraphicsWindow(int width, int height, int, int, int) {
   S().windowOpen = true;
   // Pacing counts from the window's opening, so the first Flip waits a slot.
   if (plat::Clock* c = plat::ActiveBackends().clock.get()) S().pacing = {true, c->Now(), 0};
-  r->Clear(S().clsR, S().clsG, S().clsB);
   return 1;
 }
 

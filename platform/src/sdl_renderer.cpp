@@ -108,6 +108,7 @@ void SdlRenderer::Attach(SDL_Renderer* renderer, int width, int height) {
   }
   if (maxTexW_ <= 0) maxTexW_ = 16384;
   if (maxTexH_ <= 0) maxTexH_ = 16384;
+  Clear(0, 0, 0);  // a new window starts black (and opaque)
 }
 
 void SdlRenderer::Detach() {

@@ -245,6 +245,12 @@ TEST_F(Offscreen, MalformedImageDrawsNothing) {
   ExpectPixels(Filled(0xFF000000), 0);
 }
 
+TEST(OffscreenWindow, StartsOpaqueBlack) {
+  Install({Pixels::Offscreen});
+  OpenGraphicsWindow(8, 4);
+  EXPECT_EQ(ReadBackBuffer(), std::vector<uint32_t>(32, 0xFF000000u));
+}
+
 TEST_F(Offscreen, PresentedFrameSurvivesTheNextCls) {
   SetColor(255, 0, 0);
   DrawRect(0, 0, W, H);

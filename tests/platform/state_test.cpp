@@ -93,13 +93,12 @@ TEST_F(DrawingState, ClsClearsToTheClearColourBlackAtFirst) {
   Cls();
   Flip(-1);
   const auto& frame = plat::headless::TheRecorder()->lastFrame;
-  // Opening the window clears it once, then the two Cls calls.
-  ASSERT_EQ(frame.size(), 3u);
-  EXPECT_EQ(frame[1].kind, plat::headless::Prim::Clear);
-  EXPECT_EQ(frame[1].clearR + frame[1].clearG + frame[1].clearB, 0);
-  EXPECT_EQ(frame[2].clearR, 10);
-  EXPECT_EQ(frame[2].clearG, 20);
-  EXPECT_EQ(frame[2].clearB, 30);
+  ASSERT_EQ(frame.size(), 2u);
+  EXPECT_EQ(frame[0].kind, plat::headless::Prim::Clear);
+  EXPECT_EQ(frame[0].clearR + frame[0].clearG + frame[0].clearB, 0);
+  EXPECT_EQ(frame[1].clearR, 10);
+  EXPECT_EQ(frame[1].clearG, 20);
+  EXPECT_EQ(frame[1].clearB, 30);
 }
 
 TEST_F(DrawingState, FailingWindowIsAFatalErrorNotACrash) {
