@@ -18,6 +18,12 @@ struct TImage {
   std::vector<uint32_t> pixels;
   // Per frame, one byte per texel: 1 where alpha >= 128 (the overlap test's mask).
   std::vector<std::vector<uint8_t>> solid;
+  // Per frame, the smallest texel rectangle holding all its solid texels
+  // (ends exclusive; empty when none is). Lets the overlap test reject early.
+  struct SolidBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  std::vector<SolidBox> solidBox;
   // A process-unique id, so backends and recordings can tell images apart.
   uint64_t id = 0;
   // Owned by the active renderer backend (its texture); dropped with the image.

@@ -1,0 +1,185 @@
+#include "png_decode.h"
+
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace plat::png {
+namespace {
+
+constexpr size_t kMessageSize = 256;
+constexpr size_t kPeekSize = 24;  // signature, IHDR length and type, width, height
+
+struct ErrorSink {
+  char message[kMessageSize];
+};
+
+// libpng's error path longjmps out of here: nothing with a destructor may live
+// between its setjmp and this call, so the message goes into a plain array.
+void OnError(png_structp png, png_const_charp message) {
+  auto* sink = static_cast<ErrorSink*>(png_get_error_ptr(png));
+  std::snprintf(sink->message, kMessageSize, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+void ReadFromFile(png_structp png, png_bytep data, size_t length) {
+  auto* file = static_cast<FILE*>(png_get_io_ptr(png));
+  if (std::fread(data, 1, length, file) != length) png_error(png, "truncated");
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// Null when the size is acceptable, else the reason, written into `buffer`.
+const char* SizeProblem(uint32_t width, uint32_t height, char* buffer) {
+  if (width <= kMaxSide && height <= kMaxSide &&
+      uint64_t{width} * uint64_t{height} <= kMaxPixels)
+    return nullptr;
+  std::snprintf(buffer, kMessageSize,
+                "%ux%u pixels is too large (at most %u per side and %llu in all)", width,
+                height, kMaxSide, static_cast<unsigned long long>(kMaxPixels));
+  return buffer;
+}
+
+struct RawImage {
+  uint32_t width = 0, height = 0;
+  bool hasAlpha = false;
+  unsigned char* rgba = nullptr;  // malloc'd, width * height * 4 bytes
+};
+
+// The only frame libpng may longjmp into. It owns raw buffers only and frees
+// them itself on the error path. On failure `message` holds the reason.
+bool DecodeRaw(FILE* file, RawImage* out, char* message) {
+  ErrorSink sink{};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    std::snprintf(message, kMessageSize, "out of memory");
+    return false;
+  }
+  unsigned char* volatile rgba = nullptr;
+  png_bytep* volatile rows = nullptr;
+  if (setjmp(png_jmpbuf(png))) {
+    std::free(rows);
+    std::free(rgba);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::snprintf(message, kMessageSize, "%s", sink.message);
+    return false;
+  }
+  png_set_read_fn(png, file, ReadFromFile);
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_set_chunk_cache_max(png, 1000);
+  png_set_chunk_malloc_max(png, 8u << 20);
+  png_read_info(png, info);
+
+  const uint32_t width = png_get_image_width(png, info);
+  const uint32_t height = png_get_image_height(png, info);
+  char sizeBuffer[kMessageSize];
+  if (const char* problem = SizeProblem(width, height, sizeBuffer)) png_error(png, problem);
+  const int colourType = png_get_color_type(png, info);
+  const bool hasAlpha =
+      (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+
+  // Everything becomes 8-bit RGBA: palettes and low depths expand, tRNS turns
+  // into alpha, 16 bits round to 8, opaque formats get alpha 0xFF.
+  png_set_expand(png);
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_channels(png, info) != 4 || png_get_bit_depth(png, info) != 8 ||
+      png_get_rowbytes(png, info) != size_t{width} * 4)
+    png_error(png, "unsupported pixel format");
+
+  rgba = static_cast<unsigned char*>(std::malloc(size_t{width} * height * 4));
+  rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+  if (!rgba || !rows) png_error(png, "out of memory");
+  for (uint32_t y = 0; y < height; ++y) rows[y] = rgba + size_t{y} * width * 4;
+  png_read_image(png, rows);
+  // Reads on to IEND, so a file cut off after its pixel data is caught too.
+  png_read_end(png, nullptr);
+
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::free(rows);
+  out->width = width;
+  out->height = height;
+  out->hasAlpha = hasAlpha;
+  out->rgba = rgba;
+  return true;
+}
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+// What the first bytes already tell: not a PNG, cut short, or a header that
+// claims more pixels than we accept. Empty when decoding may go on.
+std::string CheckStart(FILE* file) {
+  unsigned char start[kPeekSize];
+  const size_t got = std::fread(start, 1, kPeekSize, file);
+  const size_t signatureBytes = got < 8 ? got : 8;
+  if (png_sig_cmp(start, 0, signatureBytes) != 0) return "not a PNG file";
+  if (got < 8) return "truncated";
+  if (got == kPeekSize && std::memcmp(start + 12, "IHDR", 4) == 0) {
+    char buffer[kMessageSize];
+    if (const char* problem = SizeProblem(BigEndian32(start + 16), BigEndian32(start + 20), buffer))
+      return problem;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool DecodeFile(const std::string& path, Decoded& out, std::string& reason) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    reason = errno == ENOENT ? "file not found" : std::string("cannot read: ") + std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    reason = "is a directory, not a file";
+    return false;
+  }
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    reason = std::string("cannot read: ") + std::strerror(errno);
+    return false;
+  }
+  if (info.st_size == 0) {
+    reason = "empty file";
+    return false;
+  }
+  reason = CheckStart(file.get());
+  if (!reason.empty()) return false;
+  std::rewind(file.get());
+
+  RawImage raw;
+  char message[kMessageSize];
+  if (!DecodeRaw(file.get(), &raw, message)) {
+    reason = message;
+    return false;
+  }
+  std::unique_ptr<unsigned char, decltype(&std::free)> rgba(raw.rgba, &std::free);
+  out.width = static_cast<int>(raw.width);
+  out.height = static_cast<int>(raw.height);
+  out.hasAlpha = raw.hasAlpha;
+  const size_t count = size_t{raw.width} * raw.height;
+  out.argb.resize(count);
+  const unsigned char* p = rgba.get();
+  for (size_t i = 0; i < count; ++i, p += 4)
+    out.argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+  return true;
+}
+
+}  // namespace plat::png

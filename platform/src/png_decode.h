@@ -1,0 +1,27 @@
+// PNG files of every colour type, depth and interlacing, decoded to 0xAARRGGBB.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat::png {
+
+// Limits checked against the header before anything is allocated for pixels.
+constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
+
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  // The file brings its own transparency: an alpha channel or a tRNS chunk.
+  bool hasAlpha = false;
+  // Row by row; alpha 0xFF where the file has no transparency.
+  std::vector<uint32_t> argb;
+};
+
+// False on any failure, with `reason` saying what is wrong (without the path):
+// missing, a directory, empty, not a PNG, truncated, corrupt, too large.
+bool DecodeFile(const std::string& path, Decoded& out, std::string& reason);
+
+}  // namespace plat::png

@@ -1,0 +1,169 @@
+// Whatever is wrong with a file, loading gives null and a reason that names
+// the file and the fault: never a crash, a hang or a huge allocation.
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "image_test_base.h"
+#include "platform/platform.h"
+
+namespace {
+
+// A valid 8x8 RGBA file: four cells of 4x4.
+std::vector<uint8_t> ValidPng() {
+  std::vector<uint32_t> argb(64);
+  for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | uint32_t(i * 0x030507);
+  return fixture::EncodeArgb(8, 8, argb);
+}
+
+std::vector<uint8_t> Cut(size_t length) {
+  auto png = ValidPng();
+  png.resize(length);
+  return png;
+}
+
+std::vector<uint8_t> CutInIdat() {
+  auto png = ValidPng();
+  const size_t idat = fixture::FindChunk(png, "IDAT");
+  png.resize(idat + 8 + 5);
+  return png;
+}
+
+std::vector<uint8_t> CutBeforeEnd(size_t bytesLost) {
+  auto png = ValidPng();
+  png.resize(png.size() - bytesLost);
+  return png;
+}
+
+std::vector<uint8_t> FlipByte(const char chunk[4], size_t intoData, bool fixCrc) {
+  auto png = ValidPng();
+  const size_t at = fixture::FindChunk(png, chunk);
+  png[at + 8 + intoData] ^= 0x5A;
+  if (fixCrc) fixture::FixCrc(png, at);
+  return png;
+}
+
+std::vector<uint8_t> BadCrc(const char chunk[4]) {
+  auto png = ValidPng();
+  const size_t at = fixture::FindChunk(png, chunk);
+  png[at + 8 + (png[at + 3] | png[at + 2] << 8)] ^= 0xFF;  // first CRC byte
+  return png;
+}
+
+// The deflate data past the zlib header replaced by bytes no valid stream starts with.
+std::vector<uint8_t> GarbledDeflate() {
+  auto png = ValidPng();
+  const size_t at = fixture::FindChunk(png, "IDAT");
+  png[at + 8 + 2] = 0xFF;  // block type 3 does not exist
+  png[at + 8 + 3] = 0xFF;
+  fixture::FixCrc(png, at);
+  return png;
+}
+
+std::vector<uint8_t> ClaimedSize(uint32_t width, uint32_t height) {
+  auto png = ValidPng();
+  const size_t at = fixture::FindChunk(png, "IHDR");
+  for (int i = 0; i < 4; ++i) {
+    png[at + 8 + i] = uint8_t(width >> (24 - 8 * i));
+    png[at + 12 + i] = uint8_t(height >> (24 - 8 * i));
+  }
+  fixture::FixCrc(png, at);
+  return png;
+}
+
+std::vector<uint8_t> Text() {
+  const std::string s = "this is not an image, just some text that is long enough";
+  return {s.begin(), s.end()};
+}
+
+struct BadCase {
+  const char* name;
+  std::function<std::vector<uint8_t>()> bytes;  // empty function: no file at all
+  const char* reason;
+  int cellW = 4, cellH = 4, first = 0, count = 1;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+const BadCase kCases[] = {
+    {"missing", nullptr, "file not found"},
+    {"empty", [] { return std::vector<uint8_t>{}; }, "empty file"},
+    {"text", Text, "not a PNG file"},
+    {"cut_in_signature", [] { return Cut(5); }, "truncated"},
+    {"cut_after_signature", [] { return Cut(8); }, "truncated"},
+    {"cut_in_header", [] { return Cut(20); }, "truncated"},
+    {"cut_after_header", [] { return Cut(33); }, "truncated"},
+    {"cut_in_pixel_data", CutInIdat, "truncated"},
+    {"cut_before_end_chunk", [] { return CutBeforeEnd(12); }, "truncated"},
+    {"cut_in_last_crc", [] { return CutBeforeEnd(1); }, "truncated"},
+    {"bad_header_crc", [] { return BadCrc("IHDR"); }, "IHDR: CRC error"},
+    {"bad_data_crc", [] { return BadCrc("IDAT"); }, "IDAT: CRC error"},
+    {"bad_end_crc", [] { return BadCrc("IEND"); }, "IEND: CRC error"},
+    {"damaged_data", [] { return FlipByte("IDAT", 6, false); }, "IDAT"},
+    {"bad_zlib_header", [] { return FlipByte("IDAT", 0, true); }, "IDAT"},
+    {"garbled_deflate", GarbledDeflate, "IDAT"},
+    {"huge_sides", [] { return ClaimedSize(100000, 100000); }, "100000x100000 pixels is too large"},
+    {"huge_area", [] { return ClaimedSize(10000, 10000); }, "10000x10000 pixels is too large"},
+    {"one_side_too_long", [] { return ClaimedSize(16385, 1); }, "too large"},
+    {"too_few_cells", ValidPng, "8x8 holds 4 cells of 4x4, 5 needed", 4, 4, 1, 4},
+    {"cell_wider_than_image", ValidPng, "8x8 holds 0 cells of 9x4, 1 needed", 9, 4, 0, 1},
+    {"zero_cell_size", ValidPng, "invalid cell size 0x4", 0, 4, 0, 1},
+    {"negative_first_cell", ValidPng, "invalid cells", 4, 4, -1, 1},
+    {"no_cells_asked", ValidPng, "invalid cells", 4, 4, 0, 0},
+};
+
+class BadInputTest : public ImageFileTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadInputTest, GivesNullAndAReasonNamingTheFile) {
+  const BadCase& c = GetParam();
+  const std::string path = c.bytes ? Write("bad.png", c.bytes()) : dir_ + "/absent.png";
+  EXPECT_FALSE(LoadCellImage(path, c.cellW, c.cellH, c.first, c.count, -1));
+  const std::string& error = plat::LastImageError();
+  EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+  EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BadInputTest, DirectoryIsRefused) {
+  const std::string path = dir_ + "/folder.png";
+  ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+  EXPECT_FALSE(LoadImageFile(path));
+  EXPECT_EQ(plat::LastImageError(), path + ": is a directory, not a file");
+}
+
+TEST_F(BadInputTest, ASuccessfulLoadClearsTheLastReason) {
+  EXPECT_FALSE(LoadImageFile(dir_ + "/absent.png"));
+  EXPECT_FALSE(plat::LastImageError().empty());
+  EXPECT_TRUE(LoadImageFile(Write("good.png", ValidPng())));
+  EXPECT_EQ(plat::LastImageError(), "");
+}
+
+// Damage everywhere: every cut length, and every byte changed with its
+// chunk's CRC made to match, so the content itself is wrong. Run under the
+// sanitizers this also shows no read out of bounds and no leak.
+TEST_F(BadInputTest, DamageAnywhereFailsCleanly) {
+  const auto valid = ValidPng();
+  const std::string path = dir_ + "/damaged.png";
+  for (size_t length = 0; length < valid.size(); ++length) {
+    fixture::WriteFile(path, {valid.begin(), valid.begin() + ptrdiff_t(length)});
+    ASSERT_FALSE(LoadImageFile(path)) << "cut at " << length;
+    ASSERT_EQ(plat::LastImageError().rfind(path + ": ", 0), 0u);
+  }
+  for (const char* chunk : {"IHDR", "IDAT"}) {
+    const size_t at = fixture::FindChunk(valid, chunk);
+    const size_t length = size_t(valid[at + 2]) << 8 | valid[at + 3];
+    for (size_t i = 0; i < length; ++i) {
+      auto png = valid;
+      png[at + 8 + i] ^= 0xA5;
+      fixture::FixCrc(png, at);
+      fixture::WriteFile(path, png);
+      if (!LoadImageFile(path)) {
+        ASSERT_EQ(plat::LastImageError().rfind(path + ": ", 0), 0u) << chunk << " byte " << i;
+      }
+    }
+  }
+}
+
+}  // namespace

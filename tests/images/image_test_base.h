@@ -1,0 +1,28 @@
+// A test that writes fixture files into its own folder and starts from a
+// fresh loader state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "image_state.h"
+#include "png_fixture.h"
+
+class ImageFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::ResetImageState();
+    dir_ = fixture::MakeTempDir();
+  }
+  void TearDown() override { fixture::RemoveTree(dir_); }
+
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = dir_ + "/" + name;
+    fixture::WriteFile(path, bytes);
+    return path;
+  }
+
+  std::string dir_;
+};
