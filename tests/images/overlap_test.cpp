@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "image_state.h"
+#include "platform/headless.h"
 #include "platform/platform.h"
 
 namespace {
@@ -145,6 +146,22 @@ TEST(Overlap, MirroredScalesFlipTheFrame) {
   auto half = Make(20, 2, [](int x, int) { return x >= 10 ? 0xFFFFFFFFu : 0u; });
   EXPECT_EQ(Overlap(half, 100, 100, 0, 1, 1, Solid(2, 2), 95, 100), 0);
   EXPECT_EQ(Overlap(half, 100, 100, 0, -1, 1, Solid(2, 2), 95, 100), 1);
+}
+
+TEST(Overlap, LeavesTheDrawingStateAndTheScreenAlone) {
+  plat::headless::Install();
+  OpenGraphicsWindow(64, 64);
+  SetDrawRotation(33);
+  SetDrawScale(0.7f, 1.3f);
+  const size_t callsBefore = plat::headless::TheRecorder()->calls.size();
+  auto disc = Disc();
+  EXPECT_EQ(Overlap(disc, 10, 10, 45, 2, 2, disc, 12, 12, -20, 0.5f), 1);
+  float sx = 0, sy = 0;
+  GetDrawScale(sx, sy);
+  EXPECT_EQ(GetDrawRotation(), 33.0f);
+  EXPECT_EQ(sx, 0.7f);
+  EXPECT_EQ(sy, 1.3f);
+  EXPECT_EQ(plat::headless::TheRecorder()->calls.size(), callsBefore);
 }
 
 // ---- brute-force reference ----
