@@ -28,7 +28,7 @@ struct Placement {
   // Texel rectangle that holds every solid texel.
   double boxX0 = 0, boxY0 = 0, boxX1 = 0, boxY1 = 0;
 
-  // The texel under screen point (sx, sy), or false if it is off the frame.
+  // Whether the texel under screen point (sx, sy) is solid; off the frame: no.
   bool Solid(double sx, double sy) const {
     const double dx = sx - x, dy = sy - y;
     const double u = (dx * cosA + dy * sinA) / scaleX + handleX;
