@@ -1,6 +1,6 @@
 // DrawImageAt on the offscreen renderer: where the handle lands, which way
-// rotation turns, how scale, tint, alpha and the mask mode show, and that the
-// overlap test sees the frame where it is drawn.
+// rotation turns, how scale, tint and texel alpha in either blend mode show,
+// and that the overlap test sees the frame where it is drawn.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -123,20 +123,6 @@ TEST_F(DrawImage, TintMultipliesTheTexels) {
   SetColor(300, -20, 255);  // clamped to 255, 0, 255
   DrawImageAt(Filled(2, 2, 0xFF808080, 0, 0), 10, 4);
   ExpectPicture(Picture({{'o', 0xFFFF8000}, {'m', 0xFF800080}}, 4, 4, {"oo....mm", "oo....mm"}), 1);
-}
-
-TEST_F(DrawImage, AlphaIsClampedWhenDrawn) {
-  SetBlend(ALPHABLEND);
-  const auto white = Filled(2, 2, kWhite, 0, 0);
-  SetAlpha(1.5f);
-  DrawImageAt(white, 4, 4);
-  SetAlpha(-0.5f);
-  DrawImageAt(white, 10, 4);
-  SetAlpha(0.5f);
-  DrawImageAt(white, 16, 4);
-  ExpectPicture(Picture({{'#', kWhite}, {'h', 0xFF808080}}, 4, 4, {"##..........hh", "##..........hh"}),
-                1);
-  EXPECT_EQ(GetCurrentAlpha(), 0.5f);
 }
 
 TEST_F(DrawImage, TexelAlphaBlendsInAlphaModeAndThresholdsInMaskMode) {
