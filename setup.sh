@@ -78,10 +78,17 @@ run_ctest() {
 }
 
 # Sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer)
-# of the whole suite, in its own folder beside the normal build.
-# Not set up yet: configure "$ROOT/build-asan" -DJVQ_SANITIZE=ON, build, run_ctest.
+# of the whole suite, in its own folder beside the normal build. Its options
+# and leak suppressions are linked in (tests/reliability/sanitizer), and the
+# long replays shorten themselves there. Benchmarks are left out: timing
+# under ASan means nothing. ASAN_BUILD_DIR overrides the folder.
 sanitizer_tests() {
-  :
+  local build=${ASAN_BUILD_DIR:-$ROOT/build-asan}
+  say "sanitizer build in $build"
+  configure "$build" -DJVQ_SANITIZE=ON -DJVQ_BENCH=OFF
+  cmake --build "$build" -j"$JOBS"
+  say "running tests under the sanitizers"
+  run_ctest "$build"
 }
 
 # A short benchmark run: proves the benchmarks run; no timing is asserted.
