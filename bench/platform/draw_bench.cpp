@@ -145,6 +145,56 @@ void TextSdlGlyphCopies(benchmark::State& state, Target target) {
   SDL_DestroyTexture(glyph);
 }
 
+constexpr int kImages = 2000;
+
+// A 32x32 sprite strip of four frames with soft alpha, its handle at the centre.
+std::shared_ptr<TImage> Sprite() {
+  auto image = std::make_shared<TImage>();
+  image->width = image->height = 32;
+  image->frameCount = 4;
+  image->handleX = image->handleY = 16;
+  image->filtered = true;
+  image->pixels.resize(32 * 32 * 4);
+  for (size_t i = 0; i < image->pixels.size(); ++i) {
+    image->pixels[i] = static_cast<uint32_t>(i * 2654435761u) | 0x40000000u;
+  }
+  return image;
+}
+
+void ImageOurs(benchmark::State& state, Target target) {
+  Install(state, target);
+  const auto image = Sprite();
+  SetBlend(ALPHABLEND);
+  for (auto _ : state) {
+    Cls();
+    for (int i = 0; i < kImages; ++i) {
+      SetDrawRotation(float(i % 360));
+      DrawImageAt(image, float(i % 400), float(i % 300), i % 4);
+    }
+    Flip(-1);
+  }
+}
+
+void ImageSdlCopyEx(benchmark::State& state, Target target) {
+  Install(state, target);
+  SDL_Renderer* r = Raw();
+  const auto image = Sprite();
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 32, 128);
+  SDL_UpdateTexture(t, nullptr, image->pixels.data(), 32 * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // filtered, as the sprite is
+  for (auto _ : state) {
+    SDL_RenderClear(r);
+    for (int i = 0; i < kImages; ++i) {
+      const SDL_Rect src{0, 32 * (i % 4), 32, 32};
+      const SDL_FRect dst{float(i % 400) - 16, float(i % 300) - 16, 32, 32};
+      SDL_RenderCopyExF(r, t, &src, &dst, i % 360, nullptr, SDL_FLIP_NONE);
+    }
+    Present();
+  }
+  SDL_DestroyTexture(t);
+}
+
 void Register(const char* target, Target t) {
   const std::string p = std::string("/") + target;
   benchmark::RegisterBenchmark(("Plot120k/ours" + p).c_str(), PlotOurs, t);
@@ -154,6 +204,8 @@ void Register(const char* target, Target t) {
   benchmark::RegisterBenchmark(("Rect2000/sdl" + p).c_str(), RectSdl, t);
   benchmark::RegisterBenchmark(("Text200/ours" + p).c_str(), TextOurs, t);
   benchmark::RegisterBenchmark(("Text200/sdl_glyph_copies" + p).c_str(), TextSdlGlyphCopies, t);
+  benchmark::RegisterBenchmark(("Image2000/ours" + p).c_str(), ImageOurs, t);
+  benchmark::RegisterBenchmark(("Image2000/sdl_copy_ex" + p).c_str(), ImageSdlCopyEx, t);
 }
 
 }  // namespace
