@@ -108,3 +108,13 @@ TEST_F(DrawingState, FailingWindowIsAFatalErrorNotACrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NativePath, BackslashesBecomeSlashes) {
+  EXPECT_EQ(plat::NativePath("Data\\Bilder\\Ships4x256.png"), "Data/Bilder/Ships4x256.png");
+  EXPECT_EQ(plat::NativePath("bild.png"), "bild.png");
+  EXPECT_EQ(plat::NativePath(""), "");
+}
+
+}  // namespace
