@@ -1,0 +1,89 @@
+// One frame of the demo's particle field at its full size: 120,000 particles
+// (an all-black picture), steered and plotted, then presented.
+#include <benchmark/benchmark.h>
+
+#include <thread>
+#include <vector>
+
+#include "demo.h"
+#include "partikel.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+namespace hl = plat::headless;
+
+enum class Phase { Burst, Settled };
+
+void BuildField(hl::Pixels pixels) {
+  hl::Install(hl::Options{.pixels = pixels});
+  if (auto* rec = hl::TheRecorder()) rec->recordPoints = false;
+  hl::TheRandom().record = false;
+  OpenGraphicsWindow(kDemoWidth, kDemoHeight);
+  SeedRandom(1);
+  const std::vector<uint32_t> black(size_t(kDemoWidth) * kDemoHeight, 0);
+  ParticleList = MakeList<partikel>();
+  ScanPicture(TPixmap{kDemoWidth, kDemoHeight, kDemoWidth, black.data()});
+  ColR = 200;
+  ColG = 120;
+  ColB = 60;
+}
+
+void ResetToCentre() {
+  for (auto e = ParticleList->ObjectEnumerator(); e.HasNext();) {
+    auto p = e.NextObject();
+    p->x = kDemoWidth / 2;
+    p->y = kDemoHeight / 2;
+  }
+}
+
+// Burst: the first frame, every particle far from its target. Settled: after
+// the picture has assembled, every particle swinging around its pixel.
+void BM_Frame(benchmark::State& state, hl::Pixels pixels, Phase phase) {
+  BuildField(pixels);
+  if (phase == Phase::Settled)
+    for (int f = 0; f < 200; ++f) UpdateParticles();
+  for (auto _ : state) {
+    if (phase == Phase::Burst) {
+      state.PauseTiming();
+      ResetToCentre();
+      state.ResumeTiming();
+    }
+    UpdateParticles();
+    Flip(-1);
+  }
+  state.counters["particles"] = ParticleList->Count();
+  state.SetLabel(std::string(pixels == hl::Pixels::Record ? "recording" : "offscreen") +
+                 ", threads " + std::to_string(std::thread::hardware_concurrency()));
+}
+
+// Steering alone, without plotting, to separate the two costs.
+void BM_SteerOnly(benchmark::State& state, Phase phase) {
+  BuildField(hl::Pixels::Record);
+  std::vector<partikel*> items;
+  for (auto e = ParticleList->ObjectEnumerator(); e.HasNext();) items.push_back(e.NextObject().get());
+  if (phase == Phase::Settled)
+    for (int f = 0; f < 200; ++f)
+      for (partikel* p : items) SteerParticle(*p);
+  for (auto _ : state) {
+    if (phase == Phase::Burst) {
+      state.PauseTiming();
+      ResetToCentre();
+      state.ResumeTiming();
+    }
+    for (partikel* p : items) SteerParticle(*p);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK_CAPTURE(BM_Frame, burst_recording, hl::Pixels::Record, Phase::Burst)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, settled_recording, hl::Pixels::Record, Phase::Settled)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, burst_offscreen, hl::Pixels::Offscreen, Phase::Burst)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, settled_offscreen, hl::Pixels::Offscreen, Phase::Settled)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SteerOnly, burst, Phase::Burst)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SteerOnly, settled, Phase::Settled)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,4 @@
+#include "demo.h"
+#include "platform/platform.h"
+
+int main(int argc, char** argv) { return plat::RunProgram(argc, argv, DemoMain); }

@@ -1,0 +1,98 @@
+#include "partikel.h"
+
+#include <array>
+
+#include "demo.h"
+#include "platform/platform.h"
+
+std::shared_ptr<TList<partikel>> ParticleList;
+std::shared_ptr<partikel> Part;
+
+namespace {
+
+// Once a particle has arrived it swings within a few pixels of its target, so
+// nearly every frame asks for the same few directions. They are remembered
+// here, computed by the very same calls, so the results stay bit-identical.
+constexpr int kNear = 15;
+constexpr int kSide = 2 * kNear + 1;
+
+struct Direction {
+  float winkel;
+  double sin, cos;
+};
+
+Direction ComputeDirection(int dx, int dy) {
+  Direction d;
+  d.winkel = static_cast<float>(ATan2Deg(dx, dy));
+  d.sin = SinDeg(d.winkel);
+  d.cos = CosDeg(d.winkel);
+  return d;
+}
+
+const std::array<Direction, kSide * kSide>& NearDirections() {
+  static const auto table = [] {
+    std::array<Direction, kSide * kSide> t{};
+    for (int dy = -kNear; dy <= kNear; ++dy)
+      for (int dx = -kNear; dx <= kNear; ++dx)
+        t[(dy + kNear) * kSide + (dx + kNear)] = ComputeDirection(dx, dy);
+    return t;
+  }();
+  return table;
+}
+
+Direction DirectionTo(int dx, int dy) {
+  if (dx >= -kNear && dx <= kNear && dy >= -kNear && dy <= kNear)
+    return NearDirections()[(dy + kNear) * kSide + (dx + kNear)];
+  return ComputeDirection(dx, dy);
+}
+
+// The list never changes after the scan; its elements are walked through
+// this array so the frame's hot loop does no reference counting.
+// Holding the list keeps every element alive while its pointer is kept.
+struct Snapshot {
+  std::shared_ptr<TList<partikel>> list;
+  std::vector<partikel*> items;
+
+  bool Matches(const std::shared_ptr<TList<partikel>>& l) const {
+    if (l != list) return false;
+    if (!l) return true;
+    if (static_cast<size_t>(l->Count()) != items.size()) return false;
+    return items.empty() || (l->First().get() == items.front() && l->Last().get() == items.back());
+  }
+};
+
+const std::vector<partikel*>& Particles() {
+  static Snapshot snap;
+  if (!snap.Matches(ParticleList)) {
+    snap.items.clear();
+    snap.list = ParticleList;
+    if (snap.list)
+      for (auto e = snap.list->ObjectEnumerator(); e.HasNext();)
+        snap.items.push_back(e.NextObject().get());
+  }
+  return snap.items;
+}
+
+}  // namespace
+
+void SteerParticle(partikel& p) {
+  const Direction d = DirectionTo(p.zx - p.x, p.zy - p.y);
+  p.winkel = d.winkel;
+  // Formed in double from the int position and the float speed, then cut
+  // toward zero: a step up or left therefore grows to the next whole pixel.
+  p.x = TruncToInt(p.x + d.sin * static_cast<double>(p.speed));
+  p.y = TruncToInt(p.y + d.cos * static_cast<double>(p.speed));
+}
+
+void UpdateParticles() {
+  const std::vector<partikel*>& items = Particles();
+  if (items.empty()) return;
+  // Steering first, plotting after: each particle's step depends only on
+  // itself, so the order of plots is unchanged.
+  for (partikel* p : items) SteerParticle(*p);
+  for (partikel* p : items) {
+    SetColor(ColR, ColG, ColB);
+    Plot(static_cast<float>(p->x), static_cast<float>(p->y));
+  }
+  Part = ParticleList->Last();
+}
