@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "chunks.h"
 #include "demo.h"
 #include "platform/platform.h"
 
@@ -15,6 +16,9 @@ namespace {
 // here, computed by the very same calls, so the results stay bit-identical.
 constexpr int kNear = 15;
 constexpr int kSide = 2 * kNear + 1;
+
+// Below this many particles per thread, waking a thread costs more than it saves.
+constexpr size_t kSteerPerThread = 8192;
 
 struct Direction {
   float winkel;
@@ -89,7 +93,9 @@ void UpdateParticles() {
   if (items.empty()) return;
   // Steering first, plotting after: each particle's step depends only on
   // itself, so the order of plots is unchanged.
-  for (partikel* p : items) SteerParticle(*p);
+  ForEachChunk(items.size(), kSteerPerThread, [&items](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) SteerParticle(*items[k]);
+  });
   for (partikel* p : items) {
     SetColor(ColR, ColG, ColB);
     Plot(static_cast<float>(p->x), static_cast<float>(p->y));

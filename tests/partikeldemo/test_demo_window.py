@@ -1,0 +1,149 @@
+"""partikeldemo in a real window: title and size, the help line, the picture
+assembling out of the centre, random colouring switched by Space, Escape,
+and an orderly stop when bild.png cannot be used."""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+import xharness
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pngpixels  # noqa: E402
+
+PROGRAM = None
+TITLE = "Jvq26# - Partikel Pellar"
+WHITE = (255, 255, 255)
+HELP_LINE_WIDTH = len("Random Color(Partikel): aus/an = Space") * 8
+
+
+def colours(shot):
+    """Pixel counts per colour."""
+    counts = {}
+    px = shot.rgb
+    for i in range(0, len(px), 3):
+        c = (px[i], px[i + 1], px[i + 2])
+        counts[c] = counts.get(c, 0) + 1
+    return counts
+
+
+def background_and_particles(shot):
+    """The clear colour and the particles' colour: the two commonest colours
+    but white (the help line; neither colour can be white)."""
+    ranked = sorted(((n, c) for c, n in colours(shot).items() if c != WHITE), reverse=True)
+    background = ranked[0][1] if ranked else None
+    particles = ranked[1][1] if len(ranked) > 1 else None
+    return background, particles
+
+
+def near(points, radius):
+    """Every pixel within `radius` (in both axes) of one of `points`."""
+    out = set()
+    for x, y in points:
+        for dy in range(-radius, radius + 1):
+            for dx in range(-radius, radius + 1):
+                out.add((x + dx, y + dy))
+    return out
+
+
+class DemoWindow(unittest.TestCase):
+    def setUp(self):
+        self.x = xharness.XSession()
+        self.x.start()
+        self.addCleanup(self.x.close)
+
+    def start(self, folder=None):
+        program = PROGRAM
+        if folder:
+            program = os.path.join(folder, os.path.basename(PROGRAM))
+            shutil.copy2(PROGRAM, program)
+        app = self.x.run([program], cwd="/")
+        return app, self.x.wait_window(TITLE, app)
+
+    def shot_after(self, win, seconds):
+        time.sleep(seconds)
+        return self.x.screenshot(win)
+
+    def particle_colour(self, win):
+        return background_and_particles(self.x.screenshot(win))[1]
+
+    def test_titled_window_with_help_line_assembles_the_picture(self):
+        app, win = self.start()
+        self.assertEqual(self.x.geometry(win)[2:], (400, 300))
+        # The picture is assembled within about 60 frames; give it a margin.
+        shot = self.shot_after(win, 3.0)
+        with self.x.kept_on_failure(shot, "demo-assembled"):
+            help_white = sum(1 for y in range(16) for x in range(HELP_LINE_WIDTH)
+                             if shot.pixel(x, y) == WHITE)
+            self.assertGreater(help_white, 300, "the white help line at the top left")
+            self.assertEqual(sum(1 for y in range(16, 300) for x in range(400)
+                                 if shot.pixel(x, y) == WHITE), 0)
+
+            background, particles = background_and_particles(shot)
+            target = pngpixels.selected(os.path.join(os.path.dirname(PROGRAM), "bild.png"))
+            drawn = {(x, y) for y in range(300) for x in range(400)
+                     if shot.pixel(x, y) == particles}
+            # Every particle swings within its speed (under 6 pixels) of its pixel.
+            stray = drawn - near(target, 6)
+            self.assertLess(len(stray), len(drawn) // 100, f"{len(stray)} stray particle pixels")
+            covered = target & near(drawn, 6)
+            self.assertGreater(len(covered), len(target) * 0.97,
+                               f"only {len(covered)} of {len(target)} pixels reached")
+            self.assertGreater(len(drawn), len(target) // 4, "the motif is drawn densely")
+            self.x.keep(shot, "demo-assembled")
+        self.assertTrue(app.running())
+
+    def test_space_holds_the_colour_and_switches_changing_back_on(self):
+        app, win = self.start()
+        time.sleep(1.5)
+        seen = {self.particle_colour(win)}
+        self.x.wait_for("a new particle colour while random colouring is on",
+                        lambda: self.particle_colour(win) not in seen, timeout=4)
+
+        self.x.key("space", win)
+        time.sleep(0.2)
+        held = self.particle_colour(win)
+        for _ in range(6):
+            time.sleep(0.5)
+            self.assertEqual(self.particle_colour(win), held, "colour held while off")
+
+        self.x.key("space", win)
+        self.x.wait_for("a new particle colour after switching on",
+                        lambda: self.particle_colour(win) != held, timeout=3)
+        self.assertTrue(app.running())
+
+    def test_holding_escape_ends_with_exit_code_0(self):
+        app, win = self.start()
+        self.x.request_close(win)  # the close button does nothing
+        time.sleep(0.5)
+        self.assertTrue(app.running(), app.output())
+        self.x.hold("Escape", 0.5, win)
+        self.assertEqual(app.wait(timeout=10), 0, app.output())
+
+    def unusable_picture(self, make, mentions):
+        folder = tempfile.mkdtemp(prefix="partikeldemo-window-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        make(os.path.join(folder, "bild.png"))
+        app, win = self.start(folder)
+        box = self.x.wait_message_box(TITLE, win, app)
+        self.x.key("Return", box)
+        self.assertEqual(app.wait(timeout=10), 1, app.output())
+        err = app.stderr()
+        for m in ["bild.png"] + mentions:
+            self.assertIn(m, err)
+
+    def test_missing_picture_stops_with_exit_code_1(self):
+        self.unusable_picture(lambda path: None, [])
+
+    def test_too_small_picture_stops_with_exit_code_1(self):
+        def small(path):
+            xharness.Shot(200, 100, bytes(200 * 100 * 3)).save_png(path)
+        self.unusable_picture(small, ["200x100", "400x300"])
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
