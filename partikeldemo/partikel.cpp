@@ -1,6 +1,8 @@
 #include "partikel.h"
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 
 #include "chunks.h"
 #include "demo.h"
@@ -17,8 +19,11 @@ namespace {
 constexpr int kNear = 15;
 constexpr int kSide = 2 * kNear + 1;
 
-// Below this many particles per thread, waking a thread costs more than it saves.
+// Steering far from the target costs a full atan2, sin and cos; near it, a
+// lookup. Worker threads pay off only while many particles are far away
+// (the burst after start-up): then each takes at least this many.
 constexpr size_t kSteerPerThread = 8192;
+constexpr size_t kFarForThreads = 16384;
 
 struct Direction {
   float winkel;
@@ -44,10 +49,37 @@ const std::array<Direction, kSide * kSide>& NearDirections() {
   return table;
 }
 
+bool IsNear(int dx, int dy) { return dx >= -kNear && dx <= kNear && dy >= -kNear && dy <= kNear; }
+
 Direction DirectionTo(int dx, int dy) {
-  if (dx >= -kNear && dx <= kNear && dy >= -kNear && dy <= kNear)
-    return NearDirections()[(dy + kNear) * kSide + (dx + kNear)];
+  if (IsNear(dx, dy)) return NearDirections()[(dy + kNear) * kSide + (dx + kNear)];
   return ComputeDirection(dx, dy);
+}
+
+// Steers items[begin, end); returns how many of them are still far away.
+size_t SteerRange(const std::vector<partikel*>& items, size_t begin, size_t end) {
+  size_t far = 0;
+  for (size_t k = begin; k < end; ++k) {
+    partikel& p = *items[k];
+    SteerParticle(p);
+    far += !IsNear(p.zx - p.x, p.zy - p.y);
+  }
+  return far;
+}
+
+// Each particle's step depends only on itself, so splitting the work cannot
+// change any result.
+void SteerAll(const std::vector<partikel*>& items) {
+  static size_t farBefore = SIZE_MAX;
+  if (farBefore < kFarForThreads) {
+    farBefore = SteerRange(items, 0, items.size());
+    return;
+  }
+  std::atomic<size_t> far{0};
+  ForEachChunk(items.size(), kSteerPerThread, [&](size_t begin, size_t end) {
+    far += SteerRange(items, begin, end);
+  });
+  farBefore = far;
 }
 
 // The list never changes after the scan; its elements are walked through
@@ -91,11 +123,8 @@ void SteerParticle(partikel& p) {
 void UpdateParticles() {
   const std::vector<partikel*>& items = Particles();
   if (items.empty()) return;
-  // Steering first, plotting after: each particle's step depends only on
-  // itself, so the order of plots is unchanged.
-  ForEachChunk(items.size(), kSteerPerThread, [&items](size_t begin, size_t end) {
-    for (size_t k = begin; k < end; ++k) SteerParticle(*items[k]);
-  });
+  // Steering first, plotting after, in list order as ever.
+  SteerAll(items);
   for (partikel* p : items) {
     SetColor(ColR, ColG, ColB);
     Plot(static_cast<float>(p->x), static_cast<float>(p->y));

@@ -55,8 +55,9 @@ TEST_F(Frame, DrawsClearHelpLineThenParticles) {
       EXPECT_EQ(c.state.blend, MASKBLEND);
     }
     if (c.kind == hl::Prim::Points) {
-      EXPECT_EQ((std::vector<int>{c.state.r, c.state.g, c.state.b}),
-                (std::vector<int>{ColR, ColG, ColB}));
+      EXPECT_EQ(c.points.size(), 2u);
+      for (const auto& pt : c.points)
+        EXPECT_EQ((std::vector<int>{pt.r, pt.g, pt.b}), (std::vector<int>{ColR, ColG, ColB}));
     }
   }
   EXPECT_EQ(hl::FlipCount(), 1);

@@ -133,6 +133,7 @@ TEST_F(Startup, StartColoursAreTruncatedDrawsFrom50To229) {
   ASSERT_TRUE(DemoStart());
   EXPECT_EQ((std::vector<int>{ColR, ColG, ColB, BgR, BgG, BgB}),
             (std::vector<int>{50, 229, 100, 51, 130, 228}));
+  DemoFrame();  // the first frame also holds the window's opening clear
   DemoFrame();
   const auto& frame = hl::TheRecorder()->lastFrame;
   ASSERT_FALSE(frame.empty());

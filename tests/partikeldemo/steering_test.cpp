@@ -1,6 +1,7 @@
 // How a particle moves: whole-pixel steps toward its target, cut toward zero.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "demo.h"
@@ -134,6 +135,16 @@ TEST_F(Steering, StepsMatchThePlainFormula) {
   }
 }
 
+// Points are handed to the renderer in batches; a Flip delivers them.
+std::vector<plat::PlotPoint> PlottedThisFrame() {
+  Flip(-1);
+  std::vector<plat::PlotPoint> points;
+  for (const auto& c : plat::headless::TheRecorder()->lastFrame)
+    if (c.kind == plat::headless::Prim::Points)
+      points.insert(points.end(), c.points.begin(), c.points.end());
+  return points;
+}
+
 TEST_F(Steering, PlotsEveryParticleInListOrderInTheParticleColour) {
   ColR = 60;
   ColG = 70;
@@ -142,21 +153,10 @@ TEST_F(Steering, PlotsEveryParticleInListOrderInTheParticleColour) {
   Add(-30, 10, -30, 10, 5.5f);     // outside the window: still steered and plotted
   Add(200, 150, 300, 150, 5.5f);   // right 5
   UpdateParticles();
-  std::vector<plat::PlotPoint> points;
-  for (const auto& c : plat::headless::TheRecorder()->calls)
-    if (c.kind == plat::headless::Prim::Points) {
-      EXPECT_EQ(c.state.r, 60);
-      EXPECT_EQ(c.state.g, 70);
-      EXPECT_EQ(c.state.b, 80);
-      points.insert(points.end(), c.points.begin(), c.points.end());
-    }
-  // The point outside the window may be dropped by the platform; the others
-  // come in list order.
-  std::vector<std::pair<int, int>> inside;
-  for (const auto& pt : points)
-    if (pt.x >= 0 && pt.y >= 0) inside.emplace_back(pt.x, pt.y);
-  EXPECT_EQ(inside, (std::vector<std::pair<int, int>>{{200, 154}, {205, 150}}));
-  EXPECT_EQ(ParticleList->Last()->y, 15);
+  std::vector<std::tuple<int, int, int, int, int>> got;
+  for (const auto& pt : PlottedThisFrame()) got.emplace_back(pt.x, pt.y, pt.r, pt.g, pt.b);
+  EXPECT_EQ(got, (std::vector<std::tuple<int, int, int, int, int>>{
+                     {200, 154, 60, 70, 80}, {-30, 15, 60, 70, 80}, {205, 150, 60, 70, 80}}));
   EXPECT_EQ(Part, ParticleList->Last());
 }
 
@@ -167,8 +167,7 @@ TEST_F(Steering, EmptyListDoesNothingNotEvenSetTheColour) {
   int r, g, b;
   GetCurrentColor(r, g, b);
   EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{1, 2, 3}));
-  for (const auto& c : plat::headless::TheRecorder()->calls)
-    EXPECT_NE(c.kind, plat::headless::Prim::Points);
+  EXPECT_TRUE(PlottedThisFrame().empty());
 }
 
 }  // namespace
