@@ -39,14 +39,27 @@ def background_and_particles(shot):
     return background, particles
 
 
-def near(points, radius):
-    """Every pixel within `radius` (in both axes) of one of `points`."""
-    out = set()
+def near(points, radius, width=400, height=300):
+    """Every pixel of the window within `radius` (in both axes) of one of
+    `points`: a square dilation, done by rows and then by columns."""
+    rows = [bytearray(width) for _ in range(height)]
     for x, y in points:
-        for dy in range(-radius, radius + 1):
-            for dx in range(-radius, radius + 1):
-                out.add((x + dx, y + dy))
-    return out
+        if 0 <= x < width and 0 <= y < height:
+            rows[y][x] = 1
+    wide = []
+    for row in rows:
+        marks = [x for x in range(width) if row[x]]
+        out = bytearray(width)
+        for x in marks:
+            out[max(0, x - radius):x + radius + 1] = b"\x01" * (min(width, x + radius + 1) - max(0, x - radius))
+        wide.append(out)
+    result = set()
+    for x in range(width):
+        column = [y for y in range(height) if wide[y][x]]
+        for y in column:
+            for yy in range(max(0, y - radius), min(height, y + radius + 1)):
+                result.add((x, yy))
+    return result
 
 
 class DemoWindow(unittest.TestCase):
