@@ -1,0 +1,114 @@
+// The game's own cost per frame, everything but the present, in a busy
+// scene: autofire, full enemy waves and an explosion every few frames,
+// more than 5,000 live particles.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "enemy.h"
+#include "globals.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "player.h"
+#include "screens.h"
+#include "ship.h"
+#include "shooter.h"
+#include "statistik.h"
+
+namespace {
+
+namespace hl = plat::headless;
+
+constexpr int kEnemies = 12;      // ships besides the player
+constexpr int kExplodeEvery = 3;  // frames between explosions
+constexpr int kMinParticles = 5000;
+
+// Keeps the scene busy and the game running: the player never dies, the
+// ship list stays full of enemies placed on screen, and every few frames
+// one of them blows up.
+void Stoke(int frame) {
+  Player->HP = Player->HP_Max;
+  while (TShip::list->Count() < kEnemies + 1) {
+    TEnemy::Create();
+    auto enemy = std::static_pointer_cast<TEnemy>(TShip::list->Last());
+    const float x = static_cast<float>(RandomInt(100, 500));
+    const float y = static_cast<float>(RandomInt(100, 400));
+    enemy->CP1 = enemy->CP2 = enemy->CP3 = {x, y, 0};
+  }
+  if (frame % kExplodeEvery != 0) return;
+  for (const auto& ship : *TShip::list) {
+    if (ship->Fraktion != 1 && ship->Y > 100) {
+      ship->HP = 0;
+      break;
+    }
+  }
+}
+
+void GameFrame() {
+  FrameTime = ElapsedMillis();
+  Game();
+  TStatistik::Update();
+}
+
+void Present() {
+  Flip(-1);
+  Cls();
+}
+
+bool BuildScene(hl::Pixels pixels, int& frame) {
+  hl::Options options;
+  options.pixels = pixels;
+  hl::Install(options);
+  if (!ShooterStartup()) return false;
+  AutoFire = 1;
+  hl::TapKey(vk::Space);
+  ShooterFrame();
+  for (frame = 0; frame < 300 || (ParticleCount < kMinParticles && frame < 3000); ++frame) {
+    Stoke(frame);
+    GameFrame();
+    Present();
+  }
+  return ParticleCount >= kMinParticles && GameState == 1;
+}
+
+void BM_GameFrame(benchmark::State& state, hl::Pixels pixels) {
+  int frame = 0;
+  if (!BuildScene(pixels, frame)) {
+    state.SkipWithError("no busy scene: strips missing or too few particles");
+    return;
+  }
+  int64_t particles = 0, minParticles = ParticleCount;
+  for (auto _ : state) {
+    GameFrame();
+    state.PauseTiming();
+    Present();
+    Stoke(++frame);
+    particles += ParticleCount;
+    minParticles = std::min<int64_t>(minParticles, ParticleCount);
+    state.ResumeTiming();
+  }
+  state.counters["particles"] =
+      benchmark::Counter(static_cast<double>(particles), benchmark::Counter::kAvgIterations);
+  state.counters["min_particles"] = static_cast<double>(minParticles);
+}
+
+BENCHMARK_CAPTURE(BM_GameFrame, recording, hl::Pixels::Record)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_GameFrame, offscreen, hl::Pixels::Offscreen)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The strips are found beside the benchmark.
+  std::error_code ec;
+  std::filesystem::current_path(std::filesystem::canonical("/proc/self/exe").parent_path(), ec);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
