@@ -71,6 +71,17 @@ std::vector<uint8_t> ClaimedSize(uint32_t width, uint32_t height) {
   return png;
 }
 
+// An ancillary chunk right after IHDR that claims about 2 GB but brings
+// only a few bytes: nothing may be allocated for the claim.
+std::vector<uint8_t> HugeChunkClaim(const char type[4]) {
+  auto png = ValidPng();
+  const size_t after = fixture::FindChunk(png, "IHDR") + 8 + 13 + 4;
+  const uint8_t chunk[] = {0x7F, 0xFF, 0xFF, 0xF0, uint8_t(type[0]), uint8_t(type[1]),
+                           uint8_t(type[2]), uint8_t(type[3]), 'a', 'b', 'c', 0};
+  png.insert(png.begin() + ptrdiff_t(after), std::begin(chunk), std::end(chunk));
+  return png;
+}
+
 std::vector<uint8_t> Text() {
   const std::string s = "this is not an image, just some text that is long enough";
   return {s.begin(), s.end()};
@@ -104,6 +115,8 @@ const BadCase kCases[] = {
     {"garbled_deflate", GarbledDeflate, "IDAT"},
     {"huge_sides", [] { return ClaimedSize(100000, 100000); }, "100000x100000 pixels is too large"},
     {"huge_area", [] { return ClaimedSize(10000, 10000); }, "10000x10000 pixels is too large"},
+    {"huge_profile_chunk", [] { return HugeChunkClaim("iCCP"); }, "truncated"},
+    {"huge_unknown_chunk", [] { return HugeChunkClaim("zzZz"); }, "truncated"},
     {"one_side_too_long", [] { return ClaimedSize(16385, 1); }, "too large"},
     {"too_few_cells", ValidPng, "8x8 holds 4 cells of 4x4, 5 needed", 4, 4, 1, 4},
     {"cell_wider_than_image", ValidPng, "8x8 holds 0 cells of 9x4, 1 needed", 9, 4, 0, 1},
