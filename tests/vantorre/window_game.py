@@ -52,10 +52,11 @@ RESULT_LINE = (92, 706, 508, 736)
 
 
 def ship_x(shot):
-    """Centre of the silver pixels in the ship's band, or None."""
-    xs = [x for y in range(SHIP_BAND[1], SHIP_BAND[3], 2)
-          for x in range(SHIP_BAND[0], SHIP_BAND[2], 2) if silver(*shot.pixel(x, y))]
-    return sum(xs) / len(xs) if len(xs) > 40 else None
+    """Centre of the silver pixels in the ship's band, or None. The median,
+    so a white star drifting through the band does not pull it aside."""
+    xs = sorted(x for y in range(SHIP_BAND[1], SHIP_BAND[3], 2)
+                for x in range(SHIP_BAND[0], SHIP_BAND[2], 2) if silver(*shot.pixel(x, y)))
+    return xs[len(xs) // 2] if len(xs) > 40 else None
 
 
 class Game(unittest.TestCase):

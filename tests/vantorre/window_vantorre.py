@@ -64,23 +64,24 @@ class Vantorre(unittest.TestCase):
 
     def test_menu_shows_its_sprites_and_stars(self):
         app, win = self.start()
-        time.sleep(1.0)  # trails grow
-        shot = self.x.screenshot(win)
-        self.x.keep(shot, "vantorre-menu")
-        with self.x.kept_on_failure(shot, "vantorre-menu-failed"):
-            # Centre (300, 264), the orbiting pair on its circle, the fourth
-            # sprite at (300, 600): all are drawn at 192 x 192 pixels.
-            self.assertGreater(coloured(shot, 240, 204, 360, 324), 500, "centre sprite")
-            self.assertGreater(coloured(shot, 250, 550, 350, 650), 300, "sprite below")
-            # Red and blue trails around the centre.
+
+        def trails(shot):
+            # Red and blue smoke streams out from under the centre sprite.
             reds = blues = 0
             for y in range(60, 470, 3):
                 for x in range(100, 500, 3):
                     r, g, b = shot.pixel(x, y)
                     reds += r > 150 and g < 90 and b < 90
                     blues += b > 150 and r < 90 and g < 90
-            self.assertGreater(reds, 30, "red trail")
-            self.assertGreater(blues, 30, "blue trail")
+            return reds > 30 and blues > 30
+        shot = self.x.wait_for("both trails",
+                               lambda: (lambda s: s if trails(s) else None)(self.x.screenshot(win)))
+        self.x.keep(shot, "vantorre-menu")
+        with self.x.kept_on_failure(shot, "vantorre-menu-failed"):
+            # Centre (300, 264) and the sprite at (300, 600), both drawn
+            # 192 x 192 pixels.
+            self.assertGreater(coloured(shot, 240, 204, 360, 324), 500, "centre sprite")
+            self.assertGreater(coloured(shot, 250, 550, 350, 650), 300, "sprite below")
 
     def test_escape_asks_and_cancel_keeps_it_running(self):
         app, win = self.start()
