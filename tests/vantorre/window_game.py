@@ -1,6 +1,7 @@
 """vantorre played in a real window: Space starts a game with the ship and
-both bars, the arrows move the ship, left Ctrl fires, and Escape with OK
-goes back to the menu, which shows the last result.
+both bars, the arrows move the ship, left Ctrl fires, a wave arrives after
+ten seconds, and Escape with OK goes back to the menu, which shows the
+last result.
 
 Usage: window_game.py <program> [unittest names...]"""
 
@@ -38,6 +39,14 @@ def half_blue(r, g, b):
     return 90 <= b <= 170 and r < 50 and g < 50
 
 
+def red(r, g, b):
+    return r > 200 and g < 60 and b < 60
+
+
+def green(r, g, b):
+    return g > 110 and r < 60 and b < 60
+
+
 def orange(r, g, b):
     return r > 180 and 50 < g < 200 and b < 90
 
@@ -49,6 +58,7 @@ HULL_BAR = (0, 100, 16, 790)
 SHIELD_BAR = (584, 100, 600, 790)
 MENU_CENTRE = (220, 190, 380, 340)
 RESULT_LINE = (92, 706, 508, 736)
+WAVE_TEXT = (60, 360, 540, 440)  # "! Vantorre !" at five times the font size
 
 
 def ship_x(shot):
@@ -120,6 +130,18 @@ class Game(unittest.TestCase):
         finally:
             self.x.key_up("Control_L")
         self.x.keep(shot, "vantorre-game-fire")
+
+    def test_a_wave_arrives_ten_seconds_into_the_game(self):
+        self.start_game()
+        started = time.time()
+        shot = self.wait_shot("the wave's warning text",
+                              lambda s: count(s, WAVE_TEXT, red) > 400, timeout=30)
+        self.assertGreater(time.time() - started, 9.0)
+        self.x.keep(shot, "vantorre-game-wave")
+        # The enemies come down from above the window, leaving green exhaust.
+        shot = self.wait_shot("enemies and their exhaust in the upper part",
+                              lambda s: count(s, (16, 0, 584, 480), green) > 100, timeout=20)
+        self.x.keep(shot, "vantorre-game-enemies")
 
     def test_escape_and_ok_go_back_to_the_menu_with_the_last_result(self):
         self.start_game()
