@@ -47,8 +47,9 @@ inline std::shared_ptr<TImage> MakeStrip(int cell, int count, uint32_t argb = 0x
   img->masked = true;
   img->filtered = true;
   img->pixels.assign(static_cast<size_t>(cell) * cell * count, argb);
-  img->solid.assign(count, std::vector<uint8_t>(static_cast<size_t>(cell) * cell,
-                                                (argb >> 24) >= 128 ? 1 : 0));
+  const bool solid = (argb >> 24) >= 128;
+  img->solid.assign(count, std::vector<uint8_t>(static_cast<size_t>(cell) * cell, solid ? 1 : 0));
+  img->solidBox.assign(count, solid ? TImage::SolidBox{0, 0, cell, cell} : TImage::SolidBox{});
   img->id = nextId++;
   return img;
 }
