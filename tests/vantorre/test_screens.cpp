@@ -94,6 +94,20 @@ TEST_F(ScreensTest, TrailsLeaveTheCentreTowardsTheFarSprites) {
   EXPECT_EQ(blue->colour->b, 255);
 }
 
+TEST_F(ScreensTest, TrailsAreFirstDrawnNextFrameUnderTheSprites) {
+  Frame();
+  EXPECT_TRUE(Of(LastFrame(), hl::Prim::Image, T_Partikel_Schweif::img).empty());
+  Frame();
+  const auto& calls = LastFrame();
+  size_t lastPuff = 0, firstSprite = calls.size();
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].image == T_Partikel_Schweif::img.get()) lastPuff = i;
+    if (calls[i].image == MenuImage.get()) firstSprite = std::min(firstSprite, i);
+  }
+  EXPECT_EQ(Of(calls, hl::Prim::Image, T_Partikel_Schweif::img).size(), 2u);
+  EXPECT_LT(lastPuff, firstSprite);
+}
+
 TEST_F(ScreensTest, SpaceStartsAGameAndClearsTheEscapeOfTheSameFrame) {
   Frames(10);
   T_Shot::Create(100, 100, 0, 0, 1);
