@@ -97,10 +97,28 @@ benchmarks_short() {
   :
 }
 
-# A bounded fuzz run of the image loader (a minute or two).
-# Not set up yet.
+# A bounded fuzz run of the image loader: libFuzzer through clang-14, in its
+# own folder, from the seeds the build writes plus every committed regression.
+# One allocation may reach the loader's largest (64 Mi pixels of 4 bytes).
+# A finding stops CI; its input lands in build-fuzz/findings, to be fixed and
+# committed under tests/reliability/fuzz/regressions. FUZZ_SECONDS overrides.
 fuzz_short() {
-  :
+  local build=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
+  say "fuzz build in $build"
+  CC=clang-14 CXX=clang++-14 configure "$build" -DJVQ_FUZZ=ON -DJVQ_TESTS=OFF -DJVQ_BENCH=OFF
+  cmake --build "$build" -j"$JOBS" --target image_fuzz fuzz_seeds
+  rm -rf "$build/corpus" "$build/findings"
+  mkdir -p "$build/corpus" "$build/findings"
+  cp "$build"/tests/reliability/fuzz/seeds/* "$build/corpus/"
+  say "fuzzing the image loader for ${FUZZ_SECONDS:-75} s"
+  "$build/tests/reliability/fuzz/image_fuzz" -max_total_time="${FUZZ_SECONDS:-75}" \
+    -rss_limit_mb=2048 -malloc_limit_mb=320 -timeout=10 -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$build/findings/" "$build/corpus" "$ROOT/tests/reliability/fuzz/regressions" \
+    2>"$build/fuzz.log" || {
+      tail -n 60 "$build/fuzz.log" >&2
+      die "the image fuzzer found a fault; its input is in $build/findings"
+    }
+  grep -E '^stat::number_of_executed_units|^Done' "$build/fuzz.log" || true
 }
 
 # ---- commands -----------------------------------------------------------------
