@@ -9,7 +9,7 @@
 
 namespace {
 
-using fixture::PngSpec;
+using fixture::PngPicture;
 using fixture::Rgb;
 
 struct Format {
@@ -44,13 +44,13 @@ const std::vector<Rgb> kPalette = {{0, 0, 0},       {255, 0, 0},   {0, 255, 0}, 
 const std::vector<uint8_t> kPaletteAlpha = {0, 128, 127, 255, 64};  // the rest stay opaque
 
 struct Fixture {
-  PngSpec spec;
+  PngPicture pic;
   std::vector<uint32_t> expected;
 };
 
 Fixture Build(const Format& f, bool interlaced) {
-  Fixture fx{fixture::MakeSpec(kW, kH, f.colourType, f.bitDepth), {}};
-  PngSpec& s = fx.spec;
+  Fixture fx{fixture::MakePicture(kW, kH, f.colourType, f.bitDepth), {}};
+  PngPicture& s = fx.pic;
   s.interlaced = interlaced;
   const int channels = fixture::Channels(f.colourType);
   const bool palette = f.colourType == PNG_COLOR_TYPE_PALETTE;
@@ -115,7 +115,7 @@ class DecodeTest : public ImageFileTest,
 TEST_P(DecodeTest, ReadsBackTheArgbTheFileMeans) {
   const auto& [format, interlaced] = GetParam();
   const Fixture fx = Build(format, interlaced);
-  const std::string path = Write("f.png", fixture::EncodePng(fx.spec));
+  const std::string path = Write("f.png", fixture::EncodePng(fx.pic));
   auto image = LoadImageFile(path, 0);
   ASSERT_TRUE(image) << plat::LastImageError();
   ASSERT_EQ(image->width, kW);
@@ -140,22 +140,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct MaskCase {
   const char* name;
-  PngSpec spec;
+  PngPicture pic;
   int flags;
   std::vector<uint32_t> expected;
 };
 
-PngSpec Spec(int colourType, int depth, int width, std::vector<uint16_t> samples) {
-  return fixture::MakeSpec(width, 1, colourType, depth, std::move(samples));
+PngPicture Pic(int colourType, int depth, int width, std::vector<uint16_t> samples) {
+  return fixture::MakePicture(width, 1, colourType, depth, std::move(samples));
 }
 
-PngSpec WithPalette(PngSpec s, std::vector<Rgb> palette, std::vector<uint8_t> alpha = {}) {
+PngPicture WithPalette(PngPicture s, std::vector<Rgb> palette, std::vector<uint8_t> alpha = {}) {
   s.palette = std::move(palette);
   s.paletteAlpha = std::move(alpha);
   return s;
 }
 
-PngSpec WithKey(PngSpec s, std::vector<uint16_t> key) {
+PngPicture WithKey(PngPicture s, std::vector<uint16_t> key) {
   s.keyColour = std::move(key);
   return s;
 }
@@ -165,27 +165,27 @@ const std::vector<uint32_t> kRgbMasked = {0x00000000, 0xFF010000, 0xFF000001, 0x
 const std::vector<uint32_t> kRgbOpaque = {0xFF000000, 0xFF010000, 0xFF000001, 0xFFFFFFFF};
 
 const MaskCase kMaskCases[] = {
-    {"rgb_default_flags", Spec(PNG_COLOR_TYPE_RGB, 8, 4, kRgbSamples), -1, kRgbMasked},
-    {"rgb_mask_bit", Spec(PNG_COLOR_TYPE_RGB, 8, 4, kRgbSamples), 1, kRgbMasked},
-    {"rgb_no_flags", Spec(PNG_COLOR_TYPE_RGB, 8, 4, kRgbSamples), 0, kRgbOpaque},
-    {"rgb_filter_bit_only", Spec(PNG_COLOR_TYPE_RGB, 8, 4, kRgbSamples), 2, kRgbOpaque},
-    {"rgb16", Spec(PNG_COLOR_TYPE_RGB, 16, 2, {0, 0, 0, 257, 0, 0}), -1, {0, 0xFF010000}},
-    {"grey1", Spec(PNG_COLOR_TYPE_GRAY, 1, 3, {0, 1, 0}), -1, {0, 0xFFFFFFFF, 0}},
+    {"rgb_default_flags", Pic(PNG_COLOR_TYPE_RGB, 8, 4, kRgbSamples), -1, kRgbMasked},
+    {"rgb_mask_bit", Pic(PNG_COLOR_TYPE_RGB, 8, 4, kRgbSamples), 1, kRgbMasked},
+    {"rgb_no_flags", Pic(PNG_COLOR_TYPE_RGB, 8, 4, kRgbSamples), 0, kRgbOpaque},
+    {"rgb_filter_bit_only", Pic(PNG_COLOR_TYPE_RGB, 8, 4, kRgbSamples), 2, kRgbOpaque},
+    {"rgb16", Pic(PNG_COLOR_TYPE_RGB, 16, 2, {0, 0, 0, 257, 0, 0}), -1, {0, 0xFF010000}},
+    {"grey1", Pic(PNG_COLOR_TYPE_GRAY, 1, 3, {0, 1, 0}), -1, {0, 0xFFFFFFFF, 0}},
     {"palette",
-     WithPalette(Spec(PNG_COLOR_TYPE_PALETTE, 8, 3, {0, 1, 2}), {{0, 0, 0}, {255, 0, 0}, {0, 0, 1}}),
+     WithPalette(Pic(PNG_COLOR_TYPE_PALETTE, 8, 3, {0, 1, 2}), {{0, 0, 0}, {255, 0, 0}, {0, 0, 1}}),
      -1, {0, 0xFFFF0000, 0xFF000001}},
     // Files with their own transparency keep it: opaque black stays, and a
     // transparent texel keeps its colour.
     {"rgba",
-     Spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, 4, {0, 0, 0, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128}),
+     Pic(PNG_COLOR_TYPE_RGB_ALPHA, 8, 4, {0, 0, 0, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128}),
      -1, {0xFF000000, 0x00FF0000, 0x00000000, 0x80000000}},
-    {"grey_alpha", Spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, {0, 255, 0, 0}), -1,
+    {"grey_alpha", Pic(PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, {0, 255, 0, 0}), -1,
      {0xFF000000, 0x00000000}},
     {"palette_trns",
-     WithPalette(Spec(PNG_COLOR_TYPE_PALETTE, 8, 3, {0, 1, 2}), {{0, 0, 0}, {0, 0, 255}, {0, 0, 0}},
+     WithPalette(Pic(PNG_COLOR_TYPE_PALETTE, 8, 3, {0, 1, 2}), {{0, 0, 0}, {0, 0, 255}, {0, 0, 0}},
                  {255, 0}),
      -1, {0xFF000000, 0x000000FF, 0xFF000000}},
-    {"grey_key", WithKey(Spec(PNG_COLOR_TYPE_GRAY, 8, 2, {0, 255}), {255}), -1,
+    {"grey_key", WithKey(Pic(PNG_COLOR_TYPE_GRAY, 8, 2, {0, 255}), {255}), -1,
      {0xFF000000, 0x00FFFFFF}},
 };
 
@@ -195,7 +195,7 @@ class MaskTest : public ImageFileTest, public ::testing::WithParamInterface<Mask
 
 TEST_P(MaskTest, BlackBecomesTransparentOnlyWithoutOwnAlpha) {
   const MaskCase& c = GetParam();
-  auto image = LoadImageFile(Write("m.png", fixture::EncodePng(c.spec)), c.flags);
+  auto image = LoadImageFile(Write("m.png", fixture::EncodePng(c.pic)), c.flags);
   ASSERT_TRUE(image) << plat::LastImageError();
   const TPixmap pixmap = LockImageFrame(image, 0);
   std::vector<uint32_t> got;

@@ -28,22 +28,22 @@ void Append(png_structp png, png_bytep data, size_t length) {
 }
 void Flush(png_structp) {}
 
-std::vector<uint8_t> PackRow(const PngSpec& spec, int y) {
-  const int perRow = spec.width * Channels(spec.colourType);
-  const uint16_t* s = spec.samples.data() + size_t(y) * perRow;
+std::vector<uint8_t> PackRow(const PngPicture& pic, int y) {
+  const int perRow = pic.width * Channels(pic.colourType);
+  const uint16_t* s = pic.samples.data() + size_t(y) * perRow;
   std::vector<uint8_t> row;
-  if (spec.bitDepth == 16) {
+  if (pic.bitDepth == 16) {
     for (int i = 0; i < perRow; ++i) {
       row.push_back(uint8_t(s[i] >> 8));
       row.push_back(uint8_t(s[i]));
     }
-  } else if (spec.bitDepth == 8) {
+  } else if (pic.bitDepth == 8) {
     for (int i = 0; i < perRow; ++i) row.push_back(uint8_t(s[i]));
   } else {
-    row.assign((size_t(perRow) * spec.bitDepth + 7) / 8, 0);
+    row.assign((size_t(perRow) * pic.bitDepth + 7) / 8, 0);
     for (int i = 0; i < perRow; ++i) {
-      const int bit = i * spec.bitDepth;
-      row[bit / 8] |= uint8_t(s[i] << (8 - spec.bitDepth - bit % 8));
+      const int bit = i * pic.bitDepth;
+      row[bit / 8] |= uint8_t(s[i] << (8 - pic.bitDepth - bit % 8));
     }
   }
   return row;
@@ -55,15 +55,15 @@ uint32_t BigEndian32(const uint8_t* p) {
 
 }  // namespace
 
-PngSpec MakeSpec(int width, int height, int colourType, int bitDepth,
+PngPicture MakePicture(int width, int height, int colourType, int bitDepth,
                  std::vector<uint16_t> samples) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.colourType = colourType;
-  spec.bitDepth = bitDepth;
-  spec.samples = std::move(samples);
-  return spec;
+  PngPicture pic;
+  pic.width = width;
+  pic.height = height;
+  pic.colourType = colourType;
+  pic.bitDepth = bitDepth;
+  pic.samples = std::move(samples);
+  return pic;
 }
 
 int Channels(int colourType) {
@@ -75,35 +75,35 @@ int Channels(int colourType) {
   }
 }
 
-std::vector<uint8_t> EncodePng(const PngSpec& spec) {
-  if (spec.samples.size() != size_t(spec.width) * spec.height * Channels(spec.colourType))
+std::vector<uint8_t> EncodePng(const PngPicture& pic) {
+  if (pic.samples.size() != size_t(pic.width) * pic.height * Channels(pic.colourType))
     throw std::invalid_argument("fixture: sample count does not match the size");
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, Append, Flush);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, pic.width, pic.height, pic.bitDepth, pic.colourType,
+               pic.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (const Rgb& c : spec.palette) palette.push_back({c.r, c.g, c.b});
+  for (const Rgb& c : pic.palette) palette.push_back({c.r, c.g, c.b});
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
-  if (!spec.paletteAlpha.empty())
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-  if (!spec.keyColour.empty()) {
+  if (!pic.paletteAlpha.empty())
+    png_set_tRNS(png, info, pic.paletteAlpha.data(), int(pic.paletteAlpha.size()), nullptr);
+  if (!pic.keyColour.empty()) {
     png_color_16 key{};
-    if (spec.keyColour.size() == 1) {
-      key.gray = spec.keyColour[0];
+    if (pic.keyColour.size() == 1) {
+      key.gray = pic.keyColour[0];
     } else {
-      key.red = spec.keyColour[0];
-      key.green = spec.keyColour[1];
-      key.blue = spec.keyColour[2];
+      key.red = pic.keyColour[0];
+      key.green = pic.keyColour[1];
+      key.blue = pic.keyColour[2];
     }
     png_set_tRNS(png, info, nullptr, 0, &key);
   }
   std::vector<std::vector<uint8_t>> rows;
   std::vector<png_bytep> pointers;
-  for (int y = 0; y < spec.height; ++y) rows.push_back(PackRow(spec, y));
+  for (int y = 0; y < pic.height; ++y) rows.push_back(PackRow(pic, y));
   for (auto& row : rows) pointers.push_back(row.data());
   png_write_info(png, info);
   png_write_image(png, pointers.data());
@@ -113,19 +113,19 @@ std::vector<uint8_t> EncodePng(const PngSpec& spec) {
 }
 
 std::vector<uint8_t> EncodeArgb(int width, int height, const std::vector<uint32_t>& argb) {
-  PngSpec spec = MakeSpec(width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8);
+  PngPicture pic = MakePicture(width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8);
   for (uint32_t p : argb)
-    spec.samples.insert(spec.samples.end(), {uint16_t((p >> 16) & 0xFF), uint16_t((p >> 8) & 0xFF),
+    pic.samples.insert(pic.samples.end(), {uint16_t((p >> 16) & 0xFF), uint16_t((p >> 8) & 0xFF),
                                              uint16_t(p & 0xFF), uint16_t(p >> 24)});
-  return EncodePng(spec);
+  return EncodePng(pic);
 }
 
 std::vector<uint8_t> EncodeRgb(int width, int height, const std::vector<uint32_t>& rgb) {
-  PngSpec spec = MakeSpec(width, height, PNG_COLOR_TYPE_RGB, 8);
+  PngPicture pic = MakePicture(width, height, PNG_COLOR_TYPE_RGB, 8);
   for (uint32_t p : rgb)
-    spec.samples.insert(spec.samples.end(),
+    pic.samples.insert(pic.samples.end(),
                         {uint16_t((p >> 16) & 0xFF), uint16_t((p >> 8) & 0xFF), uint16_t(p & 0xFF)});
-  return EncodePng(spec);
+  return EncodePng(pic);
 }
 
 std::string MakeTempDir() {

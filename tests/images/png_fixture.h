@@ -12,7 +12,7 @@ struct Rgb {
   uint8_t r, g, b;
 };
 
-struct PngSpec {
+struct PngPicture {
   int width = 1;
   int height = 1;
   int colourType = 0;  // PNG_COLOR_TYPE_*
@@ -26,10 +26,10 @@ struct PngSpec {
   std::vector<uint16_t> keyColour;     // tRNS of grey (1 value) or RGB (3 values)
 };
 
-PngSpec MakeSpec(int width, int height, int colourType, int bitDepth,
+PngPicture MakePicture(int width, int height, int colourType, int bitDepth,
                  std::vector<uint16_t> samples = {});
 int Channels(int colourType);
-std::vector<uint8_t> EncodePng(const PngSpec& spec);
+std::vector<uint8_t> EncodePng(const PngPicture& pic);
 
 // An 8-bit RGBA file of the given 0xAARRGGBB pixels.
 std::vector<uint8_t> EncodeArgb(int width, int height, const std::vector<uint32_t>& argb);
