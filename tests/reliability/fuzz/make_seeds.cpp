@@ -12,12 +12,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-fixture::PngSpec Ramp(int width, int height, int colourType, int bitDepth) {
-  fixture::PngSpec spec = fixture::MakeSpec(width, height, colourType, bitDepth);
+fixture::PngPicture Ramp(int width, int height, int colourType, int bitDepth) {
+  fixture::PngPicture pic = fixture::MakePicture(width, height, colourType, bitDepth);
   const int top = (1 << bitDepth) - 1;
   const size_t n = size_t(width) * height * fixture::Channels(colourType);
-  for (size_t i = 0; i < n; ++i) spec.samples.push_back(uint16_t((i * 37 + i / 5) % (top + 1)));
-  return spec;
+  for (size_t i = 0; i < n; ++i) pic.samples.push_back(uint16_t((i * 37 + i / 5) % (top + 1)));
+  return pic;
 }
 
 Bytes WithHeaderSize(Bytes png, uint32_t width, uint32_t height) {
@@ -39,12 +39,12 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   std::vector<std::pair<std::string, Bytes>> seeds;
 
-  fixture::PngSpec palette = Ramp(64, 32, PNG_COLOR_TYPE_PALETTE, 4);
+  fixture::PngPicture palette = Ramp(64, 32, PNG_COLOR_TYPE_PALETTE, 4);
   for (int i = 0; i < 16; ++i) palette.palette.push_back({uint8_t(i * 16), uint8_t(255 - i), 0});
   palette.paletteAlpha = {0, 64, 128, 255};
-  fixture::PngSpec interlaced = Ramp(32, 32, PNG_COLOR_TYPE_GRAY_ALPHA, 16);
+  fixture::PngPicture interlaced = Ramp(32, 32, PNG_COLOR_TYPE_GRAY_ALPHA, 16);
   interlaced.interlaced = true;
-  fixture::PngSpec keyed = Ramp(17, 9, PNG_COLOR_TYPE_RGB, 8);
+  fixture::PngPicture keyed = Ramp(17, 9, PNG_COLOR_TYPE_RGB, 8);
   keyed.keyColour = {0, 0, 0};
 
   const Bytes strip = fixture::EncodePng(Ramp(130, 70, PNG_COLOR_TYPE_RGB, 8));
