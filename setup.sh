@@ -91,10 +91,60 @@ sanitizer_tests() {
   run_ctest "$build"
 }
 
+# A private Xvfb for the window benchmarks; prints its display (":N"), or
+# nothing when none can be made. Its pid goes to the file named by $1.
+start_xvfb() {
+  command -v Xvfb >/dev/null 2>&1 || return 0
+  local out
+  out=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out" >/dev/null 2>&1 &
+  echo $! >"$1"
+  local i
+  for i in $(seq 50); do
+    if grep -q . "$out" 2>/dev/null; then
+      printf ':%s\n' "$(head -n1 "$out")"
+      rm -f "$out"
+      return 0
+    fi
+    kill -0 "$(cat "$1")" 2>/dev/null || break
+    sleep 0.2
+  done
+  rm -f "$out"
+}
+
 # A short benchmark run: proves the benchmarks run; no timing is asserted.
-# Not set up yet.
+# Window benchmarks run on a private Xvfb (or the DISPLAY given), and are
+# skipped when neither is there.
 benchmarks_short() {
-  :
+  local dir=$BUILD/bench
+  if [ ! -x "$dir/frames/frame_harness" ]; then
+    say "benchmarks: not built, skipped"
+    return
+  fi
+  local pidfile display=${DISPLAY:-}
+  pidfile=$(mktemp)
+  [ -n "$display" ] || display=$(start_xvfb "$pidfile")
+  [ -n "$display" ] || say "benchmarks: no display, window runs skipped"
+  local status=0 quick=--benchmark_min_time=0.01
+  (
+    if [ -n "$display" ]; then export DISPLAY=$display; else unset DISPLAY; fi
+    set -e
+    say "benchmarks (short): platform primitives"
+    "$dir/platform/platform_bench" $quick
+    say "benchmarks (short): overlap and shots"
+    "$dir/images/images_bench" $quick
+    say "benchmarks (short): partikeldemo"
+    "$dir/partikeldemo/partikeldemo_bench" $quick
+    if [ -x "$dir/vantorre/vantorre_bench" ]; then
+      say "benchmarks (short): vantorre"
+      "$dir/vantorre/vantorre_bench" $quick --benchmark_filter='recording|Shot'
+    fi
+    say "benchmarks (short): whole frames"
+    "$dir/frames/frame_harness" --short
+  ) || status=$?
+  if [ -s "$pidfile" ]; then kill "$(cat "$pidfile")" 2>/dev/null || true; fi
+  rm -f "$pidfile"
+  [ "$status" -eq 0 ] || die "a benchmark failed (status $status)"
 }
 
 # A bounded fuzz run of the image loader: libFuzzer through clang-14, in its

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "enemy.h"
+#include "busy_scene.h"
 #include "globals.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -20,30 +20,8 @@ namespace {
 
 namespace hl = plat::headless;
 
-constexpr int kEnemies = 12;      // ships besides the player
-constexpr int kExplodeEvery = 3;  // frames between explosions
-constexpr int kMinParticles = 5000;
-
-// Keeps the scene busy and the game running: the player never dies, the
-// ship list stays full of enemies placed on screen, and every few frames
-// one of them blows up.
-void Stoke(int frame) {
-  Player->HP = Player->HP_Max;
-  while (TShip::list->Count() < kEnemies + 1) {
-    TEnemy::Create();
-    auto enemy = std::static_pointer_cast<TEnemy>(TShip::list->Last());
-    const float x = static_cast<float>(RandomInt(100, 500));
-    const float y = static_cast<float>(RandomInt(100, 400));
-    enemy->CP1 = enemy->CP2 = enemy->CP3 = {x, y, 0};
-  }
-  if (frame % kExplodeEvery != 0) return;
-  for (const auto& ship : *TShip::list) {
-    if (ship->Fraktion != 1 && ship->Y > 100) {
-      ship->HP = 0;
-      break;
-    }
-  }
-}
+using busy::kMinParticles;
+using busy::Stoke;
 
 void GameFrame() {
   FrameTime = ElapsedMillis();
