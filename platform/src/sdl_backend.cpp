@@ -28,8 +28,10 @@ class WindowRenderer : public SdlRenderer {
 
   bool Open(const std::string& title, int width, int height) override {
     Close();
+    // Hidden until the renderer stands: an OpenGL renderer may recreate the
+    // window, and a shown first one would flash up and vanish again.
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width, height, SDL_WINDOW_SHOWN);
+                               width, height, SDL_WINDOW_HIDDEN);
     if (!window_) return Fail("cannot create the window");
     // The accelerated driver SDL picks (or SDL_RENDER_DRIVER names), else software.
     SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -39,6 +41,7 @@ class WindowRenderer : public SdlRenderer {
     SDL_GetRendererOutputSize(r, &w, &h);
     if (w != width || h != height) SDL_RenderSetLogicalSize(r, width, height);
     Attach(r, width, height);
+    SDL_ShowWindow(window_);
     g_window = window_;
     return true;
   }
@@ -169,12 +172,16 @@ class SdlDialogs : public Dialogs {
   }
 };
 
+// Ends the run: the renderer and the window close at once. SDL_Quit is left
+// out on purpose: at the process end it would only unload the GL driver and
+// drop dbus state, whose leftovers the leak checker can then no longer name
+// (and so not tell from ours); the process end frees all of it anyway.
+void CloseWindow() { ActiveBackends().renderer.reset(); }
+
 class SdlProcess : public Process {
  public:
   void Terminate(int exitCode) override {
-    // The renderer goes before SDL; this object goes with the rest at exit.
-    ActiveBackends().renderer.reset();
-    SDL_Quit();
+    CloseWindow();  // this object goes with the other backends at exit
     std::fflush(nullptr);
     std::exit(exitCode);
   }
@@ -216,8 +223,7 @@ int RunProgram(int argc, char** argv, void (*body)()) {
   b.process = std::make_unique<SdlProcess>();
   InstallBackends(std::move(b));
   body();
-  InstallBackends(Backends{});
-  SDL_Quit();
+  CloseWindow();
   return 0;
 }
 
