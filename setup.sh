@@ -88,7 +88,13 @@ sanitizer_tests() {
   configure "$build" -DJVQ_SANITIZE=ON -DJVQ_BENCH=OFF
   cmake --build "$build" -j"$JOBS"
   say "running tests under the sanitizers"
-  run_ctest "$build"
+  ctest --test-dir "$build" -j"$JOBS" --output-on-failure --no-tests=error --timeout 600 -LE window
+  # The real-window programs run checked for memory errors and undefined
+  # behaviour, but not for leaks: SDL's D-Bus start-up and Mesa's unloaded
+  # drivers leave blocks at exit whose stacks cannot be told from ours.
+  say "running real-window tests under the sanitizers (no leak check)"
+  ASAN_OPTIONS=detect_leaks=0 \
+    ctest --test-dir "$build" -j"$JOBS" --output-on-failure --no-tests=error --timeout 600 -L window
 }
 
 # A private Xvfb for the window benchmarks; prints its display (":N"), or
