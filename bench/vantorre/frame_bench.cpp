@@ -14,6 +14,7 @@
 #include "screens.h"
 #include "ship.h"
 #include "shooter.h"
+#include "shot.h"
 #include "statistik.h"
 
 namespace {
@@ -77,6 +78,46 @@ BENCHMARK_CAPTURE(BM_GameFrame, recording, hl::Pixels::Record)
 BENCHMARK_CAPTURE(BM_GameFrame, offscreen, hl::Pixels::Offscreen)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+constexpr int kShots = 200;
+constexpr int kShipsBesidesPlayer = 10;  // 11 ships with the player
+
+// 200 player shots standing still over the screen, against the player
+// and ten enemies parked among them: one shot pass, each shot tested against
+// every ship of another side. The shots are laid anew before each pass.
+void BM_ShotUpdate(benchmark::State& state) {
+  hl::Install();
+  hl::TheRandom().record = false;
+  if (!ShooterStartup()) {
+    state.SkipWithError("strips missing");
+    return;
+  }
+  for (int i = 0; i < kShipsBesidesPlayer; ++i) {
+    TEnemy::Create();
+    auto enemy = std::static_pointer_cast<TEnemy>(TShip::list->Last());
+    enemy->X = static_cast<float>(60 + 50 * i);
+    enemy->Y = static_cast<float>(100 + 30 * (i % 4));
+  }
+  int64_t hits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    T_Shot::DeleteAll(-1);
+    for (const auto& ship : *TShip::list) ship->HP = ship->HP_Max;
+    SetDrawRotation(180);
+    SetDrawScale(1, 1);
+    CurZO = 1;
+    for (int i = 0; i < kShots; ++i) T_Shot::Create(20 + (i % 20) * 28, 150 + (i / 20) * 40, 0, 0, 1);
+    state.ResumeTiming();
+    T_Shot::Update(1);
+    state.PauseTiming();
+    hits += kShots - T_Shot::list->Count();
+    state.ResumeTiming();
+  }
+  state.counters["ships"] = TShip::list->Count();
+  state.counters["hits_per_pass"] =
+      benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ShotUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
