@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,40 @@ void Register(const char* target, Target t) {
   benchmark::RegisterBenchmark(("Image2000/sdl_copy_ex" + p).c_str(), ImageSdlCopyEx, t);
 }
 
+// Prints, after the usual table, ours / raw for every primitive and target
+// (against the best raw method where there are several), from this one run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      // With repetitions, only their median counts.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      const std::string name = run.run_name.str();
+      const size_t a = name.find('/'), b = name.rfind('/');
+      if (a == std::string::npos || a == b) continue;
+      Entry& e = table_[name.substr(0, a) + name.substr(b)];
+      const double t = run.GetAdjustedRealTime();
+      if (name.compare(a + 1, b - a - 1, "ours") == 0) e.ours = t;
+      else if (e.raw <= 0 || t < e.raw) e.raw = t, e.rawName = name.substr(a + 1, b - a - 1);
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nours / raw, same run and renderer:\n");
+    for (const auto& [key, e] : table_)
+      if (e.ours > 0 && e.raw > 0)
+        std::printf("  %-28s %6.2f  (against %s)\n", key.c_str(), e.ours / e.raw, e.rawName.c_str());
+  }
+
+ private:
+  struct Entry {
+    double ours = 0, raw = 0;
+    std::string rawName;
+  };
+  std::map<std::string, Entry> table_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,7 +255,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display: window benchmarks skipped\n");
   }
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   plat::InstallBackends({});
   SDL_Quit();
   return 0;
