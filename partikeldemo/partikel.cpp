@@ -56,30 +56,39 @@ Direction DirectionTo(int dx, int dy) {
   return ComputeDirection(dx, dy);
 }
 
-// Steers items[begin, end); returns how many of them are still far away.
-size_t SteerRange(const std::vector<partikel*>& items, size_t begin, size_t end) {
+void PlotParticle(const partikel& p) {
+  SetColor(ColR, ColG, ColB);
+  Plot(static_cast<float>(p.x), static_cast<float>(p.y));
+}
+
+// Steers items[begin, end), plotting each right after its step when asked
+// (on one thread: one pass over the particles instead of two, the plots in
+// the same order); returns how many of them are still far away.
+size_t SteerRange(const std::vector<partikel*>& items, size_t begin, size_t end, bool plot) {
   size_t far = 0;
   for (size_t k = begin; k < end; ++k) {
     partikel& p = *items[k];
     SteerParticle(p);
     far += !IsNear(p.zx - p.x, p.zy - p.y);
+    if (plot) PlotParticle(p);
   }
   return far;
 }
 
 // Each particle's step depends only on itself, so splitting the work cannot
-// change any result.
-void SteerAll(const std::vector<partikel*>& items) {
+// change any result. True when the particles were plotted as well.
+bool SteerAll(const std::vector<partikel*>& items) {
   static size_t farBefore = SIZE_MAX;
   if (farBefore < kFarForThreads) {
-    farBefore = SteerRange(items, 0, items.size());
-    return;
+    farBefore = SteerRange(items, 0, items.size(), true);
+    return true;
   }
   std::atomic<size_t> far{0};
   ForEachChunk(items.size(), kSteerPerThread, [&](size_t begin, size_t end) {
-    far += SteerRange(items, begin, end);
+    far += SteerRange(items, begin, end, false);
   });
   farBefore = far;
+  return false;
 }
 
 // The list never changes after the scan; its elements are walked through
@@ -123,11 +132,8 @@ void SteerParticle(partikel& p) {
 void UpdateParticles() {
   const std::vector<partikel*>& items = Particles();
   if (items.empty()) return;
-  // Steering first, plotting after, in list order as ever.
-  SteerAll(items);
-  for (partikel* p : items) {
-    SetColor(ColR, ColG, ColB);
-    Plot(static_cast<float>(p->x), static_cast<float>(p->y));
-  }
+  // Every particle steered and plotted in list order, as ever.
+  if (!SteerAll(items))
+    for (const partikel* p : items) PlotParticle(*p);
   Part = ParticleList->Last();
 }
