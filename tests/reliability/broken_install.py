@@ -1,0 +1,89 @@
+"""A damaged installation of a real program: one image file missing, empty,
+cut short, not a PNG, a PNG too small for what is read from it, or a PNG
+header claiming huge dimensions. Each must stop in order: the file named on
+stderr, a message box, exit code 1 within seconds, no signal.
+
+Usage: broken_install.py <program> <image file relative to the program>
+Each case runs on its own copy of the program's folder."""
+
+import os
+import shutil
+import struct
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+import xharness
+
+PROGRAM = os.path.abspath(sys.argv[1])
+IMAGE = sys.argv[2]
+TITLES = {"vantorre": "Morvi - JVQ#26 - Vantorre", "partikeldemo": "Jvq26# - Partikel Pellar"}
+TITLE = TITLES[os.path.basename(PROGRAM)]
+
+
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+
+def png(width, height, rows=None):
+    """An 8-bit RGB PNG; without rows only the header and the end."""
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    if rows is not None:
+        out += chunk(b"IDAT", zlib.compress(rows))
+    return out + chunk(b"IEND", b"")
+
+
+def small_png():
+    # Smaller than one cell of any strip, and than the demo's 400x300.
+    return png(48, 32, b"".join(b"\0" + b"\x80" * 48 * 3 for _ in range(32)))
+
+
+def corruptions(original):
+    return [
+        ("missing", None),
+        ("empty", b""),
+        ("truncated", original[: len(original) // 2]),
+        ("not_a_png", b"<html>404 Not Found</html>\n"),
+        ("too_small", small_png()),
+        ("huge_header", png(100000, 100000)),
+    ]
+
+
+class BrokenInstall(unittest.TestCase):
+    def test_every_damage_stops_in_order_naming_the_file(self):
+        source = os.path.dirname(PROGRAM)
+        with open(os.path.join(source, IMAGE), "rb") as f:
+            original = f.read()
+        with xharness.XSession() as x:
+            for name, content in corruptions(original):
+                with self.subTest(damage=name), tempfile.TemporaryDirectory() as folder:
+                    shutil.copy2(PROGRAM, folder)
+                    for entry in ("Data", "bild.png"):
+                        path = os.path.join(source, entry)
+                        if os.path.isdir(path):
+                            shutil.copytree(path, os.path.join(folder, entry))
+                        elif os.path.exists(path):
+                            shutil.copy2(path, folder)
+                    target = os.path.join(folder, IMAGE)
+                    os.remove(target)
+                    if content is not None:
+                        with open(target, "wb") as f:
+                            f.write(content)
+                    started = time.monotonic()
+                    app = x.run([os.path.join(folder, os.path.basename(PROGRAM))], cwd="/")
+                    main = x.wait_window(TITLE, app)
+                    box = x.wait_message_box(TITLE, main, app)
+                    x.key("Return", box)
+                    code = app.wait(timeout=10)
+                    elapsed = time.monotonic() - started
+                    err = app.stderr()
+                    self.assertEqual(code, 1, f"exit code {code}\n" + app.output())
+                    self.assertIn(os.path.basename(IMAGE), err, app.output())
+                    self.assertLess(elapsed, 15)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]], verbosity=2)
