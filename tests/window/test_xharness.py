@@ -28,7 +28,10 @@ class Harness(unittest.TestCase):
     def xev(self):
         app = self.x.run(["xev", "-name", TITLE, "-geometry", "200x150+10+20",
                           "-event", "keyboard", "-event", "structure"])
-        return app, self.x.wait_window(TITLE, app)
+        win = self.x.wait_window(TITLE, app)
+        # Keys sent before the window is mapped cannot be focused on it and get lost.
+        self.x.wait_for("xev's window to be mapped", lambda: "MapNotify" in app.stdout())
+        return app, win
 
     def test_keys_reach_the_focused_window_in_order(self):
         app, win = self.xev()
