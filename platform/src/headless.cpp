@@ -176,6 +176,12 @@ void RecordingRenderer::DrawImage(const TImage& image, int frame, float x, float
 void RecordingRenderer::Present() {
   ++presents;
   if (frameStart_ > calls.size()) frameStart_ = 0;  // the test emptied calls itself
+  if (!keepAll && frameStart_ == 0) {
+    // The frame's calls move over whole: a copy would cost more than the frame.
+    lastFrame.swap(calls);
+    calls.clear();
+    return;
+  }
   lastFrame.assign(calls.begin() + static_cast<std::ptrdiff_t>(frameStart_), calls.end());
   if (keepAll) {
     calls.push_back(Call(Prim::Present, DrawState{}));
