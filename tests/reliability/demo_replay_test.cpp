@@ -19,7 +19,7 @@ namespace {
 
 namespace hl = plat::headless;
 
-constexpr int kFrames = JVQ_REPLAY_FRAMES / 72;  // 3,000 frames, 50 s of demo
+constexpr int kFrames = JVQ_DEMO_FRAMES;  // 3,000 frames, 50 s of demo (fewer under ASan)
 
 struct DemoRun {
   uint64_t digest = 1469598103934665603ull;
@@ -47,8 +47,8 @@ class DemoReplay : public ::testing::Test {
     DemoRun r;
     int64_t settled = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
-      // About one frame in a hundred, sometimes twice in one frame.
-      if (presses() % 100 == 0) {
+      // About one frame in fifty, sometimes twice in one frame.
+      if (presses() % 50 == 0) {
         hl::TapKey(vk::Space);
         if (presses() % 4 == 0) hl::TapKey(vk::Space);
         ++r.toggles;
@@ -80,7 +80,7 @@ TEST_F(DemoReplay, RandomSpacePressesOverThousandsOfFramesKeepTheFieldAndRepeat)
   const DemoRun second = Run(26);
   EXPECT_EQ(first.digest, second.digest);
   EXPECT_EQ(first.colourChanges, second.colourChanges);
-  EXPECT_GT(first.toggles, 5);
+  EXPECT_GE(first.toggles, kFrames / 200);
   EXPECT_GT(first.colourChanges, 0);
   const DemoRun other = Run(27);
   EXPECT_NE(other.digest, first.digest);

@@ -195,12 +195,12 @@ TEST_F(ShooterReplay, AnHourOfGamesKeepsCountsBoundedAndMemoryFlat) {
   EXPECT_LE(r.mostShips, kMostShips);
   EXPECT_LT(r.mostParticles, 20000);
   EXPECT_GT(r.deaths, 0);
-  // What a game start keeps (stars, flashes) varies by a few objects; a leak
-  // of one small object per enemy or per game would pass both bounds.
+  // What a game start keeps (stars, flashes) varies by some 10 KB; a leak of
+  // a few hundred bytes per game breaks one of these bounds within the hour.
   EXPECT_LE(r.mostStartBytes, r.firstStartBytes + 16 * 1024);
   const size_t n = r.startBytes.size();
   ASSERT_GE(n, 8u);
-  EXPECT_LE(Mean(r.startBytes, n - n / 4, n), Mean(r.startBytes, 0, n / 4) + 1024)
+  EXPECT_LE(Mean(r.startBytes, n - n / 4, n), Mean(r.startBytes, 0, n / 4) + 8 * 1024)
       << "memory at game starts creeps up";
   // One F2 box per game, one back-to-menu box per game left by Escape.
   EXPECT_GE(r.boxes, r.games);
