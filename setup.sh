@@ -137,12 +137,12 @@ benchmarks_short() {
     set -e
     say "benchmarks (short): platform primitives"
     "$dir/platform/platform_bench" $quick
-    say "benchmarks (short): overlap and shots"
+    say "benchmarks (short): overlap test"
     "$dir/images/images_bench" $quick
     say "benchmarks (short): partikeldemo"
     "$dir/partikeldemo/partikeldemo_bench" $quick
     if [ -x "$dir/vantorre/vantorre_bench" ]; then
-      say "benchmarks (short): vantorre"
+      say "benchmarks (short): vantorre frames and shot pass"
       "$dir/vantorre/vantorre_bench" $quick --benchmark_filter='recording|Shot'
     fi
     say "benchmarks (short): whole frames"
