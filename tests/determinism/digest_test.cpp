@@ -17,29 +17,13 @@
 #include "platform/platform.h"
 #include "shooter.h"
 
+#include "../support/digest.h"
+
 namespace {
 
 namespace hl = plat::headless;
 
-// FNV-1a over the values themselves (never over padding).
-struct Digest {
-  uint64_t h = 1469598103934665603ull;
-  template <class T>
-  void Add(const T& v) {
-    unsigned char b[sizeof(T)];
-    std::memcpy(b, &v, sizeof(T));
-    for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
-  }
-  void Add(const std::string& s) {
-    Add(s.size());
-    for (char c : s) Add(c);
-  }
-  std::string Hex() const {
-    char buf[20];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-    return buf;
-  }
-};
+using testsupport::Digest;
 
 void AddState(Digest& d, const plat::DrawState& s) {
   d.Add(s.r), d.Add(s.g), d.Add(s.b), d.Add(s.alpha), d.Add(s.blend);

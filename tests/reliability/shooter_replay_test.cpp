@@ -23,6 +23,8 @@
 #include "star.h"
 #include "text.h"
 
+#include "../support/digest.h"
+
 namespace {
 
 namespace hl = plat::headless;
@@ -36,15 +38,7 @@ constexpr int kLongestGame = 5 * 60 * 60;
 // The waves are skipped from eight ships on, and one wave brings at most four.
 constexpr int kMostShips = 7 + 4;
 
-struct Fnv {
-  uint64_t h = 1469598103934665603ull;
-  template <class T>
-  void Add(const T& v) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
-  }
-};
+using Fnv = testsupport::Digest;
 
 template <class K>
 void AddList(Fnv& f, const TList<K>& list) {
