@@ -228,8 +228,28 @@ void SdlRenderer::DrawText(const std::string& utf8, float x, float y, const Draw
   SDL_Color c;
   if (!sdl_ || !DrawColour(st, c)) return;
   if (!font_ && !MakeFont()) return;
-  const Placement at(x, y, st);
   const std::vector<uint32_t> codes = text::DecodeUtf8(utf8);
+  if (Unrotated(st.rotation) && st.scaleX > 0 && st.scaleY > 0) {
+    // Upright text is plain glyph copies: the software driver rasterises
+    // geometry triangle by triangle, which costs far more.
+    SDL_SetTextureColorMod(font_, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(font_, c.a);
+    const double gw = static_cast<double>(font::kWidth) * st.scaleX;
+    const float gh = static_cast<float>(static_cast<double>(font::kHeight) * st.scaleY);
+    for (size_t i = 0; i < codes.size(); ++i) {
+      if (codes[i] == ' ') continue;
+      const int g = font::GlyphIndex(codes[i]);
+      const SDL_Rect src{(g % kFontColumns) * kFontCellW + kGutter,
+                         (g / kFontColumns) * kFontCellH + kGutter, font::kWidth, font::kHeight};
+      const SDL_FRect dst{static_cast<float>(x + static_cast<double>(i) * gw), y,
+                          static_cast<float>(gw), gh};
+      SDL_RenderCopyF(sdl_, font_, &src, &dst);
+    }
+    SDL_SetTextureColorMod(font_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(font_, 255);
+    return;
+  }
+  const Placement at(x, y, st);
   for (size_t i = 0; i < codes.size(); ++i) {
     if (codes[i] == ' ') continue;
     const int g = font::GlyphIndex(codes[i]);

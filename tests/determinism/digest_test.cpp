@@ -122,7 +122,7 @@ TEST_F(Determinism, DemoFieldDrawsTheSameFrames) {
 }
 
 TEST_F(Determinism, DemoFieldMakesTheSamePixels) {
-  EXPECT_EQ(DemoRun(hl::Pixels::Offscreen, 200, 10), "0c374950176dd1aa");
+  EXPECT_EQ(DemoRun(hl::Pixels::Offscreen, 200, 10), "827e1cc2de7524ea");
 }
 
 }  // namespace

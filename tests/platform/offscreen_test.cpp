@@ -178,6 +178,28 @@ TEST_F(Offscreen, TextAtScale2HasItsWidthAndHeightTimesTwo) {
   EXPECT_EQ(TextPixelWidth(text), 16);
 }
 
+// Upright text is the font's bitmap, texel for pixel: no column doubled or lost.
+TEST_F(Offscreen, UprightTextDrawsTheGlyphBitmapExactly) {
+  // The rows of "R" in the built-in font.
+  const uint8_t rows[16] = {0x00, 0x00, 0x7C, 0x42, 0x42, 0x42, 0x42, 0x7C,
+                            0x50, 0x48, 0x44, 0x42, 0x00, 0x00, 0x00, 0x00};
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    Cls();
+    SetDrawScale(float(scale), float(scale));
+    DrawTextAt("R", 3, 5);
+    std::vector<uint32_t> expected = Filled(0xFF000000);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        if (!(rows[y] & (0x80 >> x))) continue;
+        Fill(expected, 3 + scale * x, 5 + scale * y, 3 + scale * (x + 1), 5 + scale * (y + 1),
+             0xFFFFFFFF);
+      }
+    }
+    ExpectPixels(expected, 0);
+  }
+}
+
 // A 4x2 image: left half red, right half green; its handle at its centre.
 std::shared_ptr<TImage> HalfAndHalf(bool filtered) {
   auto image = std::make_shared<TImage>();
