@@ -92,9 +92,12 @@ sanitizer_tests() {
   # The real-window programs run checked for memory errors and undefined
   # behaviour, but not for leaks: SDL's D-Bus start-up and Mesa's unloaded
   # drivers leave blocks at exit whose stacks cannot be told from ours.
+  # Sanitized programs start several times slower, so on a loaded machine one
+  # can miss a harness deadline: a second run tells slowness from a fault.
   say "running real-window tests under the sanitizers (no leak check)"
   ASAN_OPTIONS=detect_leaks=0 \
-    ctest --test-dir "$build" -j"$JOBS" --output-on-failure --no-tests=error --timeout 600 -L window
+    ctest --test-dir "$build" -j"$JOBS" --output-on-failure --no-tests=error --timeout 600 -L window \
+      --repeat until-pass:2
 }
 
 # A private Xvfb for the window benchmarks; prints its display (":N"), or

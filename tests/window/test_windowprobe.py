@@ -86,6 +86,8 @@ class WindowProbe(unittest.TestCase):
         # Still held, so the game must not see a press and ask again.
         self.x.steady("no second box while Escape is held",
                       lambda: self.x.windows(TITLE) == [self.win], seconds=1.0)
+        # Released over the window again, as a window manager would give it back the focus.
+        self.x.focus(self.win)
         self.x.key_up("Escape")
         self.x.key("Escape", self.win)
         self.x.key("Return", self.box())
