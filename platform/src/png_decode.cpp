@@ -3,18 +3,22 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace plat::png {
 namespace {
 
 constexpr size_t kMessageSize = 256;
 constexpr size_t kPeekSize = 24;  // signature, IHDR length and type, width, height
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 struct ErrorSink {
   char message[kMessageSize];
@@ -53,12 +57,22 @@ const char* SizeProblem(uint32_t width, uint32_t height, char* buffer) {
 struct RawImage {
   uint32_t width = 0, height = 0;
   bool hasAlpha = false;
-  unsigned char* rgba = nullptr;  // malloc'd, width * height * 4 bytes
 };
+
+// Fills `pixels` (owned by a caller's frame, so the longjmp skips no
+// destructor) with width * height values; false when memory is short.
+bool Allocate(std::vector<uint32_t>* pixels, size_t count) {
+  try {
+    pixels->resize(count);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
 
 // The only frame libpng may longjmp into. It owns raw buffers only and frees
 // them itself on the error path. On failure `message` holds the reason.
-bool DecodeRaw(FILE* file, RawImage* out, char* message) {
+bool DecodeRaw(FILE* file, RawImage* out, std::vector<uint32_t>* pixels, char* message) {
   ErrorSink sink{};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -67,11 +81,9 @@ bool DecodeRaw(FILE* file, RawImage* out, char* message) {
     std::snprintf(message, kMessageSize, "out of memory");
     return false;
   }
-  unsigned char* volatile rgba = nullptr;
   png_bytep* volatile rows = nullptr;
   if (setjmp(png_jmpbuf(png))) {
     std::free(rows);
-    std::free(rgba);
     png_destroy_read_struct(&png, &info, nullptr);
     std::snprintf(message, kMessageSize, "%s", sink.message);
     return false;
@@ -90,11 +102,14 @@ bool DecodeRaw(FILE* file, RawImage* out, char* message) {
   const bool hasAlpha =
       (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
-  // Everything becomes 8-bit RGBA: palettes and low depths expand, tRNS turns
-  // into alpha, 16 bits round to 8, opaque formats get alpha 0xFF.
+  // Everything becomes 8-bit channels, read straight into 0xAARRGGBB values:
+  // palettes and low depths expand, tRNS turns into alpha, 16 bits round to 8,
+  // opaque formats get alpha 0xFF.
   png_set_expand(png);
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
+  // (B, G, R, A on little-endian machines; elsewhere R, G, B, A, turned below).
+  if constexpr (kLittleEndian) png_set_bgr(png);
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
@@ -102,10 +117,10 @@ bool DecodeRaw(FILE* file, RawImage* out, char* message) {
       png_get_rowbytes(png, info) != size_t{width} * 4)
     png_error(png, "unsupported pixel format");
 
-  rgba = static_cast<unsigned char*>(std::malloc(size_t{width} * height * 4));
   rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
-  if (!rgba || !rows) png_error(png, "out of memory");
-  for (uint32_t y = 0; y < height; ++y) rows[y] = rgba + size_t{y} * width * 4;
+  if (!rows || !Allocate(pixels, size_t{width} * height)) png_error(png, "out of memory");
+  auto* base = reinterpret_cast<png_bytep>(pixels->data());
+  for (uint32_t y = 0; y < height; ++y) rows[y] = base + size_t{y} * width * 4;
   png_read_image(png, rows);
   // Reads on to IEND, so a file cut off after its pixel data is caught too.
   png_read_end(png, nullptr);
@@ -115,7 +130,6 @@ bool DecodeRaw(FILE* file, RawImage* out, char* message) {
   out->width = width;
   out->height = height;
   out->hasAlpha = hasAlpha;
-  out->rgba = rgba;
   return true;
 }
 
@@ -166,19 +180,20 @@ bool DecodeFile(const std::string& path, Decoded& out, std::string& reason) {
 
   RawImage raw;
   char message[kMessageSize];
-  if (!DecodeRaw(file.get(), &raw, message)) {
+  if (!DecodeRaw(file.get(), &raw, &out.argb, message)) {
+    out.argb.clear();
     reason = message;
     return false;
   }
-  std::unique_ptr<unsigned char, decltype(&std::free)> rgba(raw.rgba, &std::free);
+  if constexpr (!kLittleEndian) {
+    for (uint32_t& v : out.argb) {
+      const auto* p = reinterpret_cast<const unsigned char*>(&v);
+      v = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+  }
   out.width = static_cast<int>(raw.width);
   out.height = static_cast<int>(raw.height);
   out.hasAlpha = raw.hasAlpha;
-  const size_t count = size_t{raw.width} * raw.height;
-  out.argb.resize(count);
-  const unsigned char* p = rgba.get();
-  for (size_t i = 0; i < count; ++i, p += 4)
-    out.argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
   return true;
 }
 
