@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <future>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "image_state.h"
@@ -18,14 +20,10 @@ namespace {
 constexpr int kMaskedFlag = 1;
 constexpr int kFilteredFlag = 2;
 
-bool autoCentre = false;
-std::string lastError;
+std::atomic<bool> autoCentre{false};
+// Per thread, so loads on worker threads cannot mix up their reasons.
+thread_local std::string lastError;
 std::atomic<uint64_t> nextId{1};
-
-std::shared_ptr<TImage> Fail(const std::string& path, const std::string& reason) {
-  lastError = path + ": " + reason;
-  return nullptr;
-}
 
 // Only files without transparency of their own are masked: an alpha channel
 // or tRNS already says what is transparent, so its opaque black stays.
@@ -35,24 +33,31 @@ void MaskBlack(plat::png::Decoded& image) {
     if ((p & 0x00FFFFFFu) == 0) p = 0;
 }
 
-std::shared_ptr<TImage> Load(const std::string& path, int cellWidth, int cellHeight,
-                             int firstCell, int cellCount, int flags, bool wholeImage) {
+// An image without its handles and id, or null and why (naming the file).
+// Touches no shared state, so it may run on any thread.
+plat::BuiltImage Build(const std::string& path, int cellWidth, int cellHeight, int firstCell,
+                       int cellCount, int flags, bool wholeImage) {
+  plat::BuiltImage out;
   const std::string native = plat::NativePath(path);
+  const auto fail = [&](const std::string& reason) {
+    out.error = native + ": " + reason;
+    return std::move(out);
+  };
   if (!wholeImage) {
     char buffer[160];
     if (cellWidth <= 0 || cellHeight <= 0) {
       std::snprintf(buffer, sizeof buffer, "invalid cell size %dx%d", cellWidth, cellHeight);
-      return Fail(native, buffer);
+      return fail(buffer);
     }
     if (firstCell < 0 || cellCount <= 0) {
       std::snprintf(buffer, sizeof buffer, "invalid cells: first %d, count %d", firstCell,
                     cellCount);
-      return Fail(native, buffer);
+      return fail(buffer);
     }
   }
   plat::png::Decoded decoded;
   std::string reason;
-  if (!plat::png::DecodeFile(native, decoded, reason)) return Fail(native, reason);
+  if (!plat::png::DecodeFile(native, decoded, reason)) return fail(reason);
   if (wholeImage) {
     cellWidth = decoded.width;
     cellHeight = decoded.height;
@@ -67,43 +72,61 @@ std::shared_ptr<TImage> Load(const std::string& path, int cellWidth, int cellHei
     std::snprintf(buffer, sizeof buffer, "%dx%d holds %lld cells of %dx%d, %lld needed",
                   decoded.width, decoded.height, static_cast<long long>(held), cellWidth,
                   cellHeight, static_cast<long long>(needed));
-    return Fail(native, buffer);
+    return fail(buffer);
   }
   if (flags & kMaskedFlag) MaskBlack(decoded);
 
-  const size_t cellPixels = size_t(cellWidth) * size_t(cellHeight);
-  std::vector<uint32_t> pixels(cellPixels * size_t(cellCount));
-  uint32_t* to = pixels.data();
-  for (int64_t cell = firstCell; cell < needed; ++cell) {
-    const int64_t left = (cell % perRow) * cellWidth;
-    const int64_t top = (cell / perRow) * cellHeight;
-    for (int y = 0; y < cellHeight; ++y) {
-      const uint32_t* from = decoded.argb.data() + (top + y) * decoded.width + left;
-      to = std::copy(from, from + cellWidth, to);
+  std::vector<uint32_t> pixels;
+  if (decoded.width == cellWidth && firstCell == 0 &&
+      decoded.height == int64_t{cellHeight} * cellCount) {
+    // Cells stacked one under the other are already frame after frame.
+    pixels = std::move(decoded.argb);
+  } else {
+    const size_t cellPixels = size_t(cellWidth) * size_t(cellHeight);
+    pixels.resize(cellPixels * size_t(cellCount));
+    uint32_t* to = pixels.data();
+    for (int64_t cell = firstCell; cell < needed; ++cell) {
+      const int64_t left = (cell % perRow) * cellWidth;
+      const int64_t top = (cell / perRow) * cellHeight;
+      for (int y = 0; y < cellHeight; ++y) {
+        const uint32_t* from = decoded.argb.data() + (top + y) * decoded.width + left;
+        to = std::copy(from, from + cellWidth, to);
+      }
     }
   }
-  // Odd cells centre between two texels (7 wide: 3.5), as drawing expects.
-  const float handleX = autoCentre ? static_cast<float>(cellWidth / 2.0) : 0.0f;
-  const float handleY = autoCentre ? static_cast<float>(cellHeight / 2.0) : 0.0f;
-  auto image = plat::MakeImage(cellWidth, cellHeight, cellCount, std::move(pixels), handleX,
-                               handleY);
-  image->masked = (flags & kMaskedFlag) != 0;
-  image->filtered = (flags & kFilteredFlag) != 0;
-  lastError.clear();
-  return image;
+  out.image = plat::AssembleImage(cellWidth, cellHeight, cellCount, std::move(pixels));
+  out.image->masked = (flags & kMaskedFlag) != 0;
+  out.image->filtered = (flags & kFilteredFlag) != 0;
+  return out;
 }
 
 }  // namespace
 
 namespace plat {
 
+std::shared_ptr<TImage> FinishImage(BuiltImage built) {
+  if (!built.image) {
+    lastError = std::move(built.error);
+    return nullptr;
+  }
+  TImage& image = *built.image;
+  // Odd cells centre between two texels (7 wide: 3.5), as drawing expects.
+  if (autoCentre.load(std::memory_order_relaxed)) {
+    image.handleX = static_cast<float>(image.width / 2.0);
+    image.handleY = static_cast<float>(image.height / 2.0);
+  }
+  image.id = nextId.fetch_add(1);
+  lastError.clear();
+  return std::move(built.image);
+}
+
 void ResetImageState() {
   autoCentre = false;
   lastError.clear();
 }
 
-std::shared_ptr<TImage> MakeImage(int width, int height, int frameCount,
-                                  std::vector<uint32_t> pixels, float handleX, float handleY) {
+std::shared_ptr<TImage> AssembleImage(int width, int height, int frameCount,
+                                      std::vector<uint32_t> pixels) {
   if (width <= 0 || height <= 0 || frameCount <= 0) return nullptr;
   const size_t cellPixels = size_t(width) * size_t(height);
   if (pixels.size() != cellPixels * size_t(frameCount)) return nullptr;
@@ -111,8 +134,6 @@ std::shared_ptr<TImage> MakeImage(int width, int height, int frameCount,
   image->width = width;
   image->height = height;
   image->frameCount = frameCount;
-  image->handleX = handleX;
-  image->handleY = handleY;
   image->pixels = std::move(pixels);
   image->solid.resize(size_t(frameCount));
   image->solidBox.resize(size_t(frameCount));
@@ -121,18 +142,35 @@ std::shared_ptr<TImage> MakeImage(int width, int height, int frameCount,
     auto& solid = image->solid[size_t(f)];
     TImage::SolidBox box{width, height, 0, 0};
     solid.resize(cellPixels);
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
+      const uint32_t* from = frame + size_t(y) * size_t(width);
+      uint8_t* to = solid.data() + size_t(y) * size_t(width);
+      int first = width, last = -1;
       for (int x = 0; x < width; ++x) {
-        const size_t i = size_t(y) * size_t(width) + size_t(x);
-        solid[i] = (frame[i] >> 24) >= 128 ? 1 : 0;
-        if (!solid[i]) continue;
-        box.x0 = std::min(box.x0, x);
-        box.y0 = std::min(box.y0, y);
-        box.x1 = std::max(box.x1, x + 1);
-        box.y1 = std::max(box.y1, y + 1);
+        const uint8_t on = (from[x] >> 24) >= 128;
+        to[x] = on;
+        if (on) {
+          first = std::min(first, x);
+          last = x;
+        }
       }
+      if (last < 0) continue;
+      box.x0 = std::min(box.x0, first);
+      box.y0 = std::min(box.y0, y);
+      box.x1 = std::max(box.x1, last + 1);
+      box.y1 = y + 1;
+    }
     image->solidBox[size_t(f)] = box.x0 < box.x1 ? box : TImage::SolidBox{};
   }
+  return image;
+}
+
+std::shared_ptr<TImage> MakeImage(int width, int height, int frameCount,
+                                  std::vector<uint32_t> pixels, float handleX, float handleY) {
+  auto image = AssembleImage(width, height, frameCount, std::move(pixels));
+  if (!image) return nullptr;
+  image->handleX = handleX;
+  image->handleY = handleY;
   image->id = nextId.fetch_add(1);
   return image;
 }
@@ -145,12 +183,40 @@ void SetAutoCentreHandle(int enable) { autoCentre = enable != 0; }
 
 std::shared_ptr<TImage> LoadCellImage(const std::string& path, int cellWidth, int cellHeight,
                                       int firstCell, int cellCount, int flags) {
-  return Load(path, cellWidth, cellHeight, firstCell, cellCount, flags, false);
+  return plat::FinishImage(Build(path, cellWidth, cellHeight, firstCell, cellCount, flags, false));
 }
 
 std::shared_ptr<TImage> LoadImageFile(const std::string& path, int flags) {
-  return Load(path, 0, 0, 0, 1, flags, true);
+  return plat::FinishImage(Build(path, 0, 0, 0, 1, flags, true));
 }
+
+namespace plat {
+namespace {
+template <class Work>
+PendingImage Start(Work work) {
+  try {
+    return PendingImage(std::async(std::launch::async, std::move(work)));
+  } catch (const std::system_error&) {
+    // No thread to be had: the load runs when it is taken.
+    return PendingImage(std::async(std::launch::deferred, std::move(work)));
+  }
+}
+}  // namespace
+
+std::shared_ptr<TImage> PendingImage::Take() {
+  if (!result_.valid()) return FinishImage({nullptr, "image load taken twice"});
+  return FinishImage(result_.get());
+}
+
+PendingImage StartCellImageLoad(const std::string& path, int cellWidth, int cellHeight,
+                                int firstCell, int cellCount, int flags) {
+  return Start([=] { return Build(path, cellWidth, cellHeight, firstCell, cellCount, flags, false); });
+}
+
+PendingImage StartImageFileLoad(const std::string& path, int flags) {
+  return Start([=] { return Build(path, 0, 0, 0, 1, flags, true); });
+}
+}  // namespace plat
 
 TPixmap LockImageFrame(const std::shared_ptr<TImage>& image, int frame, int, int) {
   if (!image || frame < 0 || frame >= image->frameCount) return {};

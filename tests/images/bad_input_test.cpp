@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "image_test_base.h"
+#include "platform/pending_image.h"
 #include "platform/platform.h"
 
 namespace {
@@ -134,6 +135,17 @@ TEST_P(BadInputTest, GivesNullAndAReasonNamingTheFile) {
   const std::string& error = plat::LastImageError();
   EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
   EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+}
+
+// Decoded on a worker thread, the reason reaches the thread that takes it.
+TEST_P(BadInputTest, ALoadStartedAheadGivesTheSameReason) {
+  const BadCase& c = GetParam();
+  const std::string path = c.bytes ? Write("bad.png", c.bytes()) : dir_ + "/absent.png";
+  EXPECT_FALSE(LoadCellImage(path, c.cellW, c.cellH, c.first, c.count, -1));
+  const std::string direct = plat::LastImageError();
+  plat::ResetImageState();
+  EXPECT_FALSE(plat::StartCellImageLoad(path, c.cellW, c.cellH, c.first, c.count, -1).Take());
+  EXPECT_EQ(plat::LastImageError(), direct);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kCases),

@@ -127,6 +127,33 @@ TEST_F(CellsTest, OverlapMaskMarksAlphaFrom128PerFrame) {
   EXPECT_EQ(image->solid[1], (std::vector<uint8_t>{1, 0}));
 }
 
+// The box is the smallest rectangle around a frame's solid texels, however
+// they lie across rows.
+TEST_F(CellsTest, SolidBoxBoundsEachFramesSolidTexels) {
+  const struct {
+    const char* rows[3];
+    TImage::SolidBox box;
+  } cases[] = {
+      {{"...", "...", "..."}, {0, 0, 0, 0}},
+      {{"..#", "...", "..."}, {2, 0, 3, 1}},
+      {{"...", ".#.", "#.."}, {0, 1, 2, 3}},
+      {{"..#", "...", "#.."}, {0, 0, 3, 3}},
+      {{"...", "###", "..."}, {0, 1, 3, 2}},
+  };
+  std::vector<uint32_t> pixels;
+  for (const auto& c : cases)
+    for (const char* row : c.rows)
+      for (int x = 0; x < 3; ++x) pixels.push_back(row[x] == '#' ? 0x80FFFFFFu : 0x7FFFFFFFu);
+  auto image = plat::MakeImage(3, 3, int(std::size(cases)), pixels);
+  ASSERT_TRUE(image);
+  for (size_t f = 0; f < std::size(cases); ++f) {
+    const auto &got = image->solidBox[f], &want = cases[f].box;
+    EXPECT_EQ(std::vector<int>({got.x0, got.y0, got.x1, got.y1}),
+              std::vector<int>({want.x0, want.y0, want.x1, want.y1}))
+        << "frame " << f;
+  }
+}
+
 TEST_F(CellsTest, EveryImageGetsItsOwnId) {
   const std::string path = Write("cells.png", NumberedCells());
   auto a = LoadImageFile(path), b = LoadImageFile(path);
