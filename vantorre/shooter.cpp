@@ -1,10 +1,13 @@
 #include "shooter.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "enemy.h"
 #include "flash.h"
 #include "globals.h"
+#include "platform/pending_image.h"
 #include "player.h"
 #include "schweif.h"
 #include "screens.h"
@@ -23,6 +26,28 @@ struct Strip {
   int count;
   std::shared_ptr<TImage>* target;
 };
+
+const Strip kStrips[] = {
+    {"Data\\Bilder\\Menu4x256.png", 256, 4, &MenuImage},
+    {"Data\\Bilder\\Ships4x256.png", 256, 4, &TShip::img},
+    {"Data\\Bilder\\Schweif4x128.png", 128, 4, &T_Partikel_Schweif::img},
+    {"Data\\Bilder\\Stars4x128.png", 128, 4, &T_Partikel_Star::img},
+    {"Data\\Bilder\\Schilde4x256.png", 256, 4, &T_Partikel_Shield::img},
+    {"Data\\Bilder\\Shots4x128.png", 128, 4, &T_Shot::img},
+    {"Data\\Bilder\\Debris16x64.png", 64, 16, &T_Shot::imgDebris},
+};
+
+// Each strip decodes on a thread of its own: one after another they take
+// longer than anything at start-up but opening the window.
+std::vector<plat::PendingImage> StartStripLoads() {
+  std::vector<plat::PendingImage> loads;
+  for (const Strip& s : kStrips)
+    loads.push_back(plat::StartCellImageLoad(s.path, s.cell, s.cell, 0, s.count, -1));
+  return loads;
+}
+
+// Strip loads started while the window opens, for LoadStrips to take.
+std::vector<plat::PendingImage> g_stripsAhead;
 
 // A strip that loaded but is not what the game draws from counts as failed.
 std::string CheckStrip(const Strip& s, const std::shared_ptr<TImage>& image) {
@@ -65,18 +90,14 @@ void DrawOverlay() {
 }  // namespace
 
 bool LoadStrips() {
-  const Strip strips[] = {
-      {"Data\\Bilder\\Menu4x256.png", 256, 4, &MenuImage},
-      {"Data\\Bilder\\Ships4x256.png", 256, 4, &TShip::img},
-      {"Data\\Bilder\\Schweif4x128.png", 128, 4, &T_Partikel_Schweif::img},
-      {"Data\\Bilder\\Stars4x128.png", 128, 4, &T_Partikel_Star::img},
-      {"Data\\Bilder\\Schilde4x256.png", 256, 4, &T_Partikel_Shield::img},
-      {"Data\\Bilder\\Shots4x128.png", 128, 4, &T_Shot::img},
-      {"Data\\Bilder\\Debris16x64.png", 64, 16, &T_Shot::imgDebris},
-  };
+  // Loads started ahead by ShooterStartup, else all of them now, side by side.
+  std::vector<plat::PendingImage> loads = std::move(g_stripsAhead);
+  g_stripsAhead.clear();
+  if (loads.empty()) loads = StartStripLoads();
   std::string failures;
-  for (const Strip& s : strips) {
-    auto image = LoadCellImage(s.path, s.cell, s.cell, 0, s.count, -1);
+  for (size_t i = 0; i < std::size(kStrips); ++i) {
+    const Strip& s = kStrips[i];
+    auto image = loads[i].Take();
     const std::string why = CheckStrip(s, image);
     if (why.empty()) {
       *s.target = std::move(image);
@@ -109,6 +130,13 @@ bool ShooterStartup(bool (*loadStrips)()) {
   ResetGlobals();
   ResetClasses();
   SetApplicationTitle("Morvi - JVQ#26 - Vantorre");
+  // The strips decode while the window opens. Only the game's own loader takes
+  // them (a test's loader reads its own way); any left untaken are waited for
+  // and dropped on the way out.
+  if (loadStrips == LoadStrips) g_stripsAhead = StartStripLoads();
+  struct DropAhead {
+    ~DropAhead() { g_stripsAhead.clear(); }
+  } dropAhead;
   // Without a window nothing after this is defined; the platform has
   // already reported it.
   if (!OpenGraphicsWindow(600, 800, 0, 60, 0)) return false;

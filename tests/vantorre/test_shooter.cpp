@@ -125,17 +125,29 @@ TEST_F(BadStripTest, StopsRightAfterTheLoadsNamingTheFile) {
   }
 }
 
+// The strips are decoded ahead while the window opens, or all at once when
+// LoadStrips runs under another loader: the failures read the same.
 TEST_F(BadStripTest, EveryFailedStripIsNamed) {
   fs::remove(Strip("Schweif4x128.png"));
   fs::remove(Strip("Debris16x64.png"));
-  EXPECT_FALSE(ShooterStartup());
-  ASSERT_EQ(hl::FatalErrors().size(), 1u);
-  const std::string& message = hl::FatalErrors()[0];
-  EXPECT_NE(message.find("Schweif4x128.png"), std::string::npos) << message;
-  EXPECT_NE(message.find("Debris16x64.png"), std::string::npos) << message;
-  EXPECT_EQ(message.find("Ships4x256.png"), std::string::npos) << message;
-  EXPECT_FALSE(T_Partikel_Schweif::img);
-  EXPECT_TRUE(T_Partikel_Star::img);
+  const struct {
+    const char* what;
+    bool (*loader)();
+  } loaders[] = {{"decoded ahead", LoadStrips}, {"decoded in LoadStrips", [] { return LoadStrips(); }}};
+  for (const auto& l : loaders) {
+    SCOPED_TRACE(l.what);
+    hl::Install(Options());
+    EXPECT_FALSE(ShooterStartup(l.loader));
+    ASSERT_EQ(hl::FatalErrors().size(), 1u);
+    const std::string& message = hl::FatalErrors()[0];
+    EXPECT_NE(message.find("Data\\Bilder\\Schweif4x128.png: Data/Bilder/Schweif4x128.png: file not found"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("Debris16x64.png"), std::string::npos) << message;
+    EXPECT_EQ(message.find("Ships4x256.png"), std::string::npos) << message;
+    EXPECT_FALSE(T_Partikel_Schweif::img);
+    EXPECT_TRUE(T_Partikel_Star::img);
+  }
 }
 
 class FrameLoopTest : public VantorreTest {
