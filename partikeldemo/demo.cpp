@@ -3,6 +3,7 @@
 #include <string>
 
 #include "partikel.h"
+#include "platform/pending_image.h"
 #include "platform/platform.h"
 
 int ColR, ColG, ColB;
@@ -48,19 +49,22 @@ int RandomChannel() { return TruncToInt(RandomDouble(50, 230)); }
 // One particle for every pixel that reads 0, column by column, each column
 // top to bottom; the speed is the only random number drawn per particle.
 void ScanPicture(const TPixmap& pixmap) {
+  const int before = ParticleList->Count();
   for (int i = 0; i < kDemoWidth; ++i) {
     for (int j = 0; j < kDemoHeight; ++j) {
       if (ReadPixel(pixmap, i, j) != 0) continue;
-      Part = std::make_shared<partikel>();
-      Part->x = kCentreX;
-      Part->y = kCentreY;
-      Part->zx = i;
-      Part->zy = j;
-      Part->speed = static_cast<float>(RandomDouble(4, 6));
-      Part->winkel = static_cast<float>(ATan2Deg(Part->zx - Part->x, Part->zy - Part->y));
-      ListAppend(ParticleList, Part);
+      auto p = std::make_shared<partikel>();
+      p->x = kCentreX;
+      p->y = kCentreY;
+      p->zx = i;
+      p->zy = j;
+      p->speed = static_cast<float>(RandomDouble(4, 6));
+      p->winkel = static_cast<float>(ATan2Deg(p->zx - p->x, p->zy - p->y));
+      ListAppend(ParticleList, std::move(p));
     }
   }
+  // The last one made is left in hand, as when each passed through Part.
+  if (ParticleList->Count() != before) Part = ParticleList->Last();
 }
 
 bool ColorDecisionDue(int32_t now, int32_t last) {
@@ -76,10 +80,12 @@ bool DemoStart() {
   RandomColor = 1;
 
   SetApplicationTitle("Jvq26# - Partikel Pellar");
+  // The picture decodes while the window opens.
+  plat::PendingImage picture = plat::StartImageFileLoad(kPictureFile, -1);
   OpenGraphicsWindow(kDemoWidth, kDemoHeight, 0, 60, 0);
   SeedRandom(ElapsedMillis());
 
-  Picture = LoadImageFile(kPictureFile, -1);
+  Picture = picture.Take();
   ParticleList = MakeList<partikel>();
   const TPixmap pixmap = Picture ? LockImageFrame(Picture, 0, 1, 1) : TPixmap{};
   if (!PictureUsable(Picture, pixmap)) return false;
