@@ -79,7 +79,7 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, int w, int h, const uint32_t* pixels, 
 }  // namespace
 
 // All frames of one image in one texture (so consecutive draws batch), and
-// for mask mode a thresholded copy, made on first use.
+// for mask mode a thresholded copy, each made on its first use.
 struct SdlRenderer::ImageTextures {
   ~ImageTextures() {
     if (life.expired()) return;
@@ -268,7 +268,7 @@ void SdlRenderer::DrawText(const std::string& utf8, float x, float y, const Draw
   FlushQuads(font_);
 }
 
-SdlRenderer::ImageTextures* SdlRenderer::TexturesFor(const TImage& image) {
+SdlRenderer::ImageTextures* SdlRenderer::TexturesFor(const TImage& image, bool& made) {
   auto t = std::static_pointer_cast<ImageTextures>(image.backendData);
   if (t && !t->life.expired() && t->life.lock() == life_) return t->failed ? nullptr : t.get();
   t = std::make_shared<ImageTextures>();
@@ -293,37 +293,65 @@ SdlRenderer::ImageTextures* SdlRenderer::TexturesFor(const TImage& image) {
   }
   t->texW = static_cast<int>(t->perRow * cellW);
   t->texH = static_cast<int>(rows * cellH);
-  std::vector<uint32_t> px(static_cast<size_t>(t->texW) * t->texH, 0);
-  std::vector<uint32_t> masked(px.size(), 0);
-  for (size_t f = 0; f < n; ++f) {
+  t->blend = MakeTexture(sdl_, t->texW, t->texH, AtlasPixels(image, *t, false).data(),
+                         image.filtered);
+  if (!TextureMade(*t, t->blend)) return nullptr;
+  made = true;
+  return t.get();
+}
+
+// Made on first use only: most images are never drawn in mask mode.
+SDL_Texture* SdlRenderer::MaskTexture(const TImage& image, ImageTextures& t, bool& made) {
+  if (t.mask) return t.mask;
+  // Mask mode has no in-between: sampled nearest, a texel is drawn opaque or not at all.
+  t.mask = MakeTexture(sdl_, t.texW, t.texH, AtlasPixels(image, t, true).data(), false);
+  if (!TextureMade(t, t.mask)) return nullptr;
+  made = true;
+  return t.mask;
+}
+
+// The frames laid out in the atlas, each cell with its transparent gutter;
+// for mask mode thresholded: alpha >= 128 opaque, the rest transparent.
+std::vector<uint32_t> SdlRenderer::AtlasPixels(const TImage& image, const ImageTextures& t,
+                                               bool masked) {
+  const size_t w = static_cast<size_t>(image.width), h = static_cast<size_t>(image.height);
+  const size_t cellW = w + 2 * kGutter, cellH = h + 2 * kGutter;
+  std::vector<uint32_t> px(static_cast<size_t>(t.texW) * t.texH, 0);
+  for (size_t f = 0; f < static_cast<size_t>(image.frameCount); ++f) {
     const uint32_t* src = image.FramePixels(static_cast<int>(f));
-    const size_t ox = (f % t->perRow) * cellW + kGutter, oy = (f / t->perRow) * cellH + kGutter;
+    const size_t ox = (f % t.perRow) * cellW + kGutter, oy = (f / t.perRow) * cellH + kGutter;
     for (size_t y = 0; y < h; ++y) {
+      uint32_t* to = px.data() + (oy + y) * t.texW + ox;
+      if (!masked) {
+        std::copy_n(src + y * w, w, to);
+        continue;
+      }
       for (size_t x = 0; x < w; ++x) {
         const uint32_t p = src[y * w + x];
-        const size_t at = (oy + y) * t->texW + ox + x;
-        px[at] = p;
-        masked[at] = (p >> 24) >= 128 ? p | 0xFF000000u : 0;
+        to[x] = (p >> 24) >= 128 ? p | 0xFF000000u : 0;
       }
     }
   }
-  t->blend = MakeTexture(sdl_, t->texW, t->texH, px.data(), image.filtered);
-  // Mask mode has no in-between: sampled nearest, a texel is drawn opaque or not at all.
-  t->mask = MakeTexture(sdl_, t->texW, t->texH, masked.data(), false);
-  if (!t->blend || !t->mask) {
-    std::fprintf(stderr, "cannot make an image texture: %s\n", SDL_GetError());
-    t->failed = true;
-    return nullptr;
-  }
-  return t.get();
+  return px;
+}
+
+// A texture that could not be made fails the image for good.
+bool SdlRenderer::TextureMade(ImageTextures& t, SDL_Texture* texture) {
+  if (texture) return true;
+  std::fprintf(stderr, "cannot make an image texture: %s\n", SDL_GetError());
+  t.failed = true;
+  return false;
 }
 
 void SdlRenderer::DrawImage(const TImage& image, int frame, float x, float y,
                             const DrawState& st) {
   SDL_Color c;
   if (!sdl_ || frame < 0 || frame >= image.frameCount || !DrawColour(st, c)) return;
-  ImageTextures* t = TexturesFor(image);
+  bool made = false;
+  ImageTextures* t = TexturesFor(image, made);
   if (!t) return;
+  SDL_Texture* texture = st.blend == MASKBLEND ? MaskTexture(image, *t, made) : t->blend;
+  if (!texture) return;
   const Placement at(x, y, st);
   const double l = -static_cast<double>(image.handleX), top = -static_cast<double>(image.handleY);
   const double r = l + image.width, b = top + image.height;
@@ -338,7 +366,11 @@ void SdlRenderer::DrawImage(const TImage& image, int frame, float x, float y,
   const float u1 = u0 + float(image.width) / t->texW, v1 = v0 + float(image.height) / t->texH;
   const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   Quad(corners, c, uv);
-  FlushQuads(st.blend == MASKBLEND ? t->mask : t->blend);
+  FlushQuads(texture);
+  // A new texture's first draw goes to the driver at once, so the driver
+  // readies it (llvmpipe compiles its shaders) while the frame waits for its
+  // slot, not in the present.
+  if (made) SDL_RenderFlush(sdl_);
 }
 
 void SdlRenderer::Present() {

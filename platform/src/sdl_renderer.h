@@ -38,7 +38,12 @@ class SdlRenderer : public Renderer {
 
  private:
   struct ImageTextures;
-  ImageTextures* TexturesFor(const TImage& image);
+  // `made` is set when a texture was made by the call.
+  ImageTextures* TexturesFor(const TImage& image, bool& made);
+  SDL_Texture* MaskTexture(const TImage& image, ImageTextures& t, bool& made);
+  static std::vector<uint32_t> AtlasPixels(const TImage& image, const ImageTextures& t,
+                                           bool masked);
+  static bool TextureMade(ImageTextures& t, SDL_Texture* texture);
   bool MakeFont();
   void Quad(const float (&corners)[4][2], const SDL_Color& c, const float (*uv)[2]);
   void FlushQuads(SDL_Texture* texture);
