@@ -146,12 +146,8 @@ TEST_F(CellsTest, SolidBoxBoundsEachFramesSolidTexels) {
       for (int x = 0; x < 3; ++x) pixels.push_back(row[x] == '#' ? 0x80FFFFFFu : 0x7FFFFFFFu);
   auto image = plat::MakeImage(3, 3, int(std::size(cases)), pixels);
   ASSERT_TRUE(image);
-  for (size_t f = 0; f < std::size(cases); ++f) {
-    const auto &got = image->solidBox[f], &want = cases[f].box;
-    EXPECT_EQ(std::vector<int>({got.x0, got.y0, got.x1, got.y1}),
-              std::vector<int>({want.x0, want.y0, want.x1, want.y1}))
-        << "frame " << f;
-  }
+  for (size_t f = 0; f < std::size(cases); ++f)
+    EXPECT_EQ(Ends(image->solidBox[f]), Ends(cases[f].box)) << "frame " << f;
 }
 
 TEST_F(CellsTest, EveryImageGetsItsOwnId) {

@@ -10,6 +10,9 @@
 #include "image_state.h"
 #include "png_fixture.h"
 
+// A box as its four ends, to compare and print in one go.
+inline std::vector<int> Ends(const TImage::SolidBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }
+
 class ImageFileTest : public ::testing::Test {
  protected:
   void SetUp() override {

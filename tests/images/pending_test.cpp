@@ -29,11 +29,8 @@ void ExpectSameImage(const TImage& a, const TImage& b) {
   EXPECT_EQ(a.pixels, b.pixels);
   EXPECT_EQ(a.solid, b.solid);
   ASSERT_EQ(a.solidBox.size(), b.solidBox.size());
-  for (size_t f = 0; f < a.solidBox.size(); ++f) {
-    const auto &p = a.solidBox[f], &q = b.solidBox[f];
-    EXPECT_EQ(std::vector<int>({p.x0, p.y0, p.x1, p.y1}), std::vector<int>({q.x0, q.y0, q.x1, q.y1}))
-        << "frame " << f;
-  }
+  for (size_t f = 0; f < a.solidBox.size(); ++f)
+    EXPECT_EQ(Ends(a.solidBox[f]), Ends(b.solidBox[f])) << "frame " << f;
 }
 
 TEST_F(PendingTest, TakingGivesWhatALoadWouldGiveThen) {
