@@ -29,8 +29,9 @@ std::atomic<uint64_t> nextId{1};
 // or tRNS already says what is transparent, so its opaque black stays.
 void MaskBlack(plat::png::Decoded& image) {
   if (image.hasAlpha) return;
-  for (uint32_t& p : image.argb)
-    if ((p & 0x00FFFFFFu) == 0) p = 0;
+  uint32_t* p = image.argb.get();
+  for (size_t i = 0; i < image.Count(); ++i)
+    if ((p[i] & 0x00FFFFFFu) == 0) p[i] = 0;
 }
 
 // An image without its handles and id, or null and why (naming the file).
@@ -80,7 +81,7 @@ plat::BuiltImage Build(const std::string& path, int cellWidth, int cellHeight, i
   if (decoded.width == cellWidth && firstCell == 0 &&
       decoded.height == int64_t{cellHeight} * cellCount) {
     // Cells stacked one under the other are already frame after frame.
-    pixels = std::move(decoded.argb);
+    pixels.assign(decoded.argb.get(), decoded.argb.get() + decoded.Count());
   } else {
     const size_t cellPixels = size_t(cellWidth) * size_t(cellHeight);
     pixels.resize(cellPixels * size_t(cellCount));
@@ -89,7 +90,7 @@ plat::BuiltImage Build(const std::string& path, int cellWidth, int cellHeight, i
       const int64_t left = (cell % perRow) * cellWidth;
       const int64_t top = (cell / perRow) * cellHeight;
       for (int y = 0; y < cellHeight; ++y) {
-        const uint32_t* from = decoded.argb.data() + (top + y) * decoded.width + left;
+        const uint32_t* from = decoded.argb.get() + (top + y) * decoded.width + left;
         to = std::copy(from, from + cellWidth, to);
       }
     }

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
 namespace plat::png {
 namespace {
@@ -59,20 +58,10 @@ struct RawImage {
   bool hasAlpha = false;
 };
 
-// Fills `pixels` (owned by a caller's frame, so the longjmp skips no
-// destructor) with width * height values; false when memory is short.
-bool Allocate(std::vector<uint32_t>* pixels, size_t count) {
-  try {
-    pixels->resize(count);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
-
 // The only frame libpng may longjmp into. It owns raw buffers only and frees
-// them itself on the error path. On failure `message` holds the reason.
-bool DecodeRaw(FILE* file, RawImage* out, std::vector<uint32_t>* pixels, char* message) {
+// them itself on the error path; the pixels go into the caller's `pixels`,
+// whose destructor no longjmp skips. On failure `message` holds the reason.
+bool DecodeRaw(FILE* file, RawImage* out, std::unique_ptr<uint32_t[]>* pixels, char* message) {
   ErrorSink sink{};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -118,8 +107,9 @@ bool DecodeRaw(FILE* file, RawImage* out, std::vector<uint32_t>* pixels, char* m
     png_error(png, "unsupported pixel format");
 
   rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
-  if (!rows || !Allocate(pixels, size_t{width} * height)) png_error(png, "out of memory");
-  auto* base = reinterpret_cast<png_bytep>(pixels->data());
+  pixels->reset(new (std::nothrow) uint32_t[size_t{width} * height]);
+  if (!rows || !*pixels) png_error(png, "out of memory");
+  auto* base = reinterpret_cast<png_bytep>(pixels->get());
   for (uint32_t y = 0; y < height; ++y) rows[y] = base + size_t{y} * width * 4;
   png_read_image(png, rows);
   // Reads on to IEND, so a file cut off after its pixel data is caught too.
@@ -181,19 +171,20 @@ bool DecodeFile(const std::string& path, Decoded& out, std::string& reason) {
   RawImage raw;
   char message[kMessageSize];
   if (!DecodeRaw(file.get(), &raw, &out.argb, message)) {
-    out.argb.clear();
+    out.argb.reset();
     reason = message;
     return false;
-  }
-  if constexpr (!kLittleEndian) {
-    for (uint32_t& v : out.argb) {
-      const auto* p = reinterpret_cast<const unsigned char*>(&v);
-      v = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    }
   }
   out.width = static_cast<int>(raw.width);
   out.height = static_cast<int>(raw.height);
   out.hasAlpha = raw.hasAlpha;
+  if constexpr (!kLittleEndian) {
+    for (size_t i = 0; i < out.Count(); ++i) {
+      uint32_t& v = out.argb[i];
+      const auto* p = reinterpret_cast<const unsigned char*>(&v);
+      v = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+  }
   return true;
 }
 

@@ -1,9 +1,10 @@
 // PNG files of every colour type, depth and interlacing, decoded to 0xAARRGGBB.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace plat::png {
 
@@ -16,8 +17,11 @@ struct Decoded {
   int height = 0;
   // The file brings its own transparency: an alpha channel or a tRNS chunk.
   bool hasAlpha = false;
-  // Row by row; alpha 0xFF where the file has no transparency.
-  std::vector<uint32_t> argb;
+  // width * height values, row by row; alpha 0xFF where the file has no
+  // transparency. Not a vector: a header may claim far more than the data
+  // holds, and memory is only touched as rows actually decode.
+  std::unique_ptr<uint32_t[]> argb;
+  size_t Count() const { return size_t(width) * size_t(height); }
 };
 
 // False on any failure, with `reason` saying what is wrong (without the path):
