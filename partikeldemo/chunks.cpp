@@ -1,20 +1,23 @@
 #include "chunks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// Workers sleep between jobs; the caller takes chunk 0 itself.
+// Workers sleep between jobs. A job is a range cut into blocks that every
+// thread, the caller included, claims one by one from a shared counter.
 class WorkerPool {
  public:
   WorkerPool() {
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
     const unsigned workers = std::min(hw, 8u) - 1;
-    for (unsigned k = 0; k < workers; ++k) threads_.emplace_back([this, k] { Serve(k + 1); });
+    for (unsigned k = 0; k < workers; ++k) threads_.emplace_back([this] { Serve(); });
   }
   ~WorkerPool() {
     {
@@ -25,61 +28,90 @@ class WorkerPool {
     for (auto& t : threads_) t.join();
   }
 
-  size_t Threads() const { return threads_.size() + 1; }
+  bool HasWorkers() const { return !threads_.empty(); }
 
-  void Run(size_t count, size_t chunks, const std::function<void(size_t, size_t)>& work) {
+  void Run(size_t count, size_t block, const std::function<void(size_t, size_t)>& work) {
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      // A worker still inside the last job (it came too late to find a block)
+      // must be out before the counters start over.
+      idle_.wait(lock, [this] { return inside_ == 0; });
       work_ = &work;
       count_ = count;
-      chunks_ = chunks;
-      pending_ = chunks - 1;
+      block_ = block;
+      next_.store(0, std::memory_order_relaxed);
+      done_.store(0, std::memory_order_relaxed);
       ++generation_;
     }
     wake_.notify_all();
-    work(0, count / chunks);
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return pending_ == 0; });
-    work_ = nullptr;
+    Take(work, count, block);
+    // The others' last blocks are short: spin a little before sleeping.
+    for (int spins = 0; done_.load(std::memory_order_acquire) < count; ++spins) {
+      if (spins < 2000) {
+        __builtin_ia32_pause();
+        continue;
+      }
+      const size_t seen = done_.load(std::memory_order_acquire);
+      if (seen < count) done_.wait(seen, std::memory_order_acquire);
+    }
   }
 
  private:
-  void Serve(size_t index) {
+  // Claims and runs blocks until none is left.
+  void Take(const std::function<void(size_t, size_t)>& work, size_t count, size_t block) {
+    size_t did = 0;
+    for (;;) {
+      const size_t begin = next_.fetch_add(block, std::memory_order_relaxed);
+      if (begin >= count) break;
+      const size_t end = std::min(count, begin + block);
+      work(begin, end);
+      did += end - begin;
+    }
+    if (did != 0 && done_.fetch_add(did, std::memory_order_acq_rel) + did == count)
+      done_.notify_all();
+  }
+
+  void Serve() {
     uint64_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
       if (stopping_) return;
       seen = generation_;
-      if (index >= chunks_) continue;
+      ++inside_;
       const auto* work = work_;
-      const size_t begin = count_ * index / chunks_, end = count_ * (index + 1) / chunks_;
+      const size_t count = count_, block = block_;
       lock.unlock();
-      (*work)(begin, end);
+      Take(*work, count, block);
       lock.lock();
-      if (--pending_ == 0) done_.notify_one();
+      if (--inside_ == 0) idle_.notify_all();
     }
   }
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
-  std::condition_variable wake_, done_;
+  std::condition_variable wake_, idle_;
   const std::function<void(size_t, size_t)>* work_ = nullptr;
-  size_t count_ = 0, chunks_ = 0, pending_ = 0;
+  size_t count_ = 0, block_ = 1;
+  int inside_ = 0;  // workers between taking a job and leaving it
   uint64_t generation_ = 0;
   bool stopping_ = false;
+  std::atomic<size_t> next_{0}, done_{0};
 };
 
 }  // namespace
 
-void ForEachChunk(size_t count, size_t minPerThread,
+void ForEachBlock(size_t count, size_t block, size_t minParallel,
                   const std::function<void(size_t begin, size_t end)>& work) {
-  static WorkerPool pool;
-  const size_t chunks =
-      std::min(pool.Threads(), std::max<size_t>(1, count / std::max<size_t>(1, minPerThread)));
-  if (chunks <= 1) {
+  if (count == 0) return;
+  if (count < minParallel || count <= block) {
     work(0, count);
     return;
   }
-  pool.Run(count, chunks, work);
+  static WorkerPool pool;
+  if (!pool.HasWorkers()) {
+    work(0, count);
+    return;
+  }
+  pool.Run(count, std::max<size_t>(1, block), work);
 }

@@ -1,12 +1,12 @@
 #include "partikel.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 
 #include "chunks.h"
 #include "demo.h"
 #include "platform/platform.h"
+#include "platform/plot_run.h"
 
 std::shared_ptr<TList<partikel>> ParticleList;
 std::shared_ptr<partikel> Part;
@@ -19,11 +19,12 @@ namespace {
 constexpr int kNear = 15;
 constexpr int kSide = 2 * kNear + 1;
 
-// Steering far from the target costs a full atan2, sin and cos; near it, a
-// lookup. Worker threads pay off only while many particles are far away
-// (the burst after start-up): then each takes at least this many.
-constexpr size_t kSteerPerThread = 8192;
-constexpr size_t kFarForThreads = 16384;
+// Every frame steers and plots all particles on several threads, in blocks:
+// small enough that a thread the machine keeps waiting holds up little, large
+// enough that claiming one costs nothing beside its work (about 15 ns a
+// particle near the target, several times that far from it).
+constexpr size_t kBlock = 2048;
+constexpr size_t kMinForThreads = 16384;
 
 struct Direction {
   float winkel;
@@ -56,39 +57,15 @@ Direction DirectionTo(int dx, int dy) {
   return ComputeDirection(dx, dy);
 }
 
-void PlotParticle(const partikel& p) {
-  SetColor(ColR, ColG, ColB);
-  Plot(static_cast<float>(p.x), static_cast<float>(p.y));
-}
-
-// Steers items[begin, end), plotting each right after its step when asked
-// (on one thread: one pass over the particles instead of two, the plots in
-// the same order); returns how many of them are still far away.
-size_t SteerRange(const std::vector<partikel*>& items, size_t begin, size_t end, bool plot) {
-  size_t far = 0;
+// Steers items[begin, end) and sets each one's plot in its slot of the run:
+// particle k is the k-th plot of the frame, whichever thread steers it.
+void SteerRange(const std::vector<partikel*>& items, size_t begin, size_t end,
+                const plat::PlotRun& plots) {
   for (size_t k = begin; k < end; ++k) {
     partikel& p = *items[k];
     SteerParticle(p);
-    far += !IsNear(p.zx - p.x, p.zy - p.y);
-    if (plot) PlotParticle(p);
+    plots.Put(k, static_cast<float>(p.x), static_cast<float>(p.y));
   }
-  return far;
-}
-
-// Each particle's step depends only on itself, so splitting the work cannot
-// change any result. True when the particles were plotted as well.
-bool SteerAll(const std::vector<partikel*>& items) {
-  static size_t farBefore = SIZE_MAX;
-  if (farBefore < kFarForThreads) {
-    farBefore = SteerRange(items, 0, items.size(), true);
-    return true;
-  }
-  std::atomic<size_t> far{0};
-  ForEachChunk(items.size(), kSteerPerThread, [&](size_t begin, size_t end) {
-    far += SteerRange(items, begin, end, false);
-  });
-  farBefore = far;
-  return false;
 }
 
 // The list never changes after the scan; its elements are walked through
@@ -132,8 +109,13 @@ void SteerParticle(partikel& p) {
 void UpdateParticles() {
   const std::vector<partikel*>& items = Particles();
   if (items.empty()) return;
-  // Every particle steered and plotted in list order, as ever.
-  if (!SteerAll(items))
-    for (const partikel* p : items) PlotParticle(*p);
+  // Every particle steered and plotted in list order, as ever: each step
+  // depends only on its own particle, and its plot goes to its own slot, so
+  // splitting the work changes no result. One colour for the whole run is
+  // what setting it before every plot came to.
+  SetColor(ColR, ColG, ColB);
+  const plat::PlotRun plots(items.size());
+  ForEachBlock(items.size(), kBlock, kMinForThreads,
+               [&](size_t begin, size_t end) { SteerRange(items, begin, end, plots); });
   Part = ParticleList->Last();
 }

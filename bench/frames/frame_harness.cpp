@@ -200,22 +200,37 @@ int Demo(Target target, int frames) {
   auto* sdl = dynamic_cast<plat::SdlRenderer*>(plat::ActiveBackends().renderer.get());
   if (sdl) {
     SDL_Renderer* r = sdl->Sdl();
-    Samples each;
-    for (int i = 0; i < std::max(3, frames / 20); ++i) {
-      const auto t = Steady::now();
-      SDL_SetRenderDrawColor(r, 20, 40, 60, 255);
-      SDL_RenderClear(r);
-      SDL_SetRenderDrawColor(r, 200, 120, 60, 255);
-      for (auto e = ParticleList->ObjectEnumerator(); e.HasNext();) {
-        const auto p = e.NextObject();
-        SDL_RenderDrawPoint(r, p->x, p->y);
+    // One SDL_RenderDrawPoint per particle. Batched: as this harness asks for
+    // batching, SDL queues the points and draws them at the present.
+    // Unbatched: SDL flushes after every call when batching is off, which is
+    // what a program gets that picks its driver through SDL_HINT_RENDER_DRIVER
+    // without asking for batching; SDL_RenderFlush after every point does
+    // just that on this same renderer.
+    const auto pointEach = [&](bool flushEach) {
+      Samples each;
+      for (int i = 0; i < std::max(3, frames / 20); ++i) {
+        const auto t = Steady::now();
+        SDL_SetRenderDrawColor(r, 20, 40, 60, 255);
+        SDL_RenderClear(r);
+        if (flushEach) SDL_RenderFlush(r);
+        SDL_SetRenderDrawColor(r, 200, 120, 60, 255);
+        for (auto e = ParticleList->ObjectEnumerator(); e.HasNext();) {
+          const auto p = e.NextObject();
+          SDL_RenderDrawPoint(r, p->x, p->y);
+          if (flushEach) SDL_RenderFlush(r);
+        }
+        SDL_RenderPresent(r);
+        each.Add(MsSince(t), ParticleList->Count());
       }
-      SDL_RenderPresent(r);
-      each.Add(MsSince(t), ParticleList->Count());
-    }
-    char buf[128];
-    std::snprintf(buf, sizeof buf, " sdl_point_each_median_ms=%.3f speedup=%.1f",
-                  each.Quantile(0.5), each.Quantile(0.5) / std::max(1e-9, s.Quantile(0.5)));
+      return each.Quantile(0.5);
+    };
+    const double ours = std::max(1e-9, s.Quantile(0.5));
+    const double batched = pointEach(false), unbatched = pointEach(true);
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  " sdl_point_each_median_ms=%.3f speedup=%.1f"
+                  " sdl_point_each_unbatched_median_ms=%.3f speedup_unbatched=%.1f",
+                  batched, batched / ours, unbatched, unbatched / ours);
     extra = buf;
   }
   Report("demo-120k", s, extra);

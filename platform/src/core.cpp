@@ -1,9 +1,12 @@
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <utility>
 
 #include "core_state.h"
 #include "image_state.h"
 #include "platform/platform.h"
+#include "platform/plot_run.h"
 
 namespace plat {
 
@@ -18,16 +21,27 @@ Backends& Active() {
 }  // namespace
 
 namespace core {
-State& S() {
-  static State state;
-  return state;
+constinit StateStorage g_storage;
+
+namespace {
+// Not part of State: a std::function cannot be constant-initialised.
+std::function<void(int64_t)>& AfterFlip() {
+  static std::function<void(int64_t)> hook;
+  return hook;
 }
+}  // namespace
 
-uint8_t ClampColour(int c) { return static_cast<uint8_t>(c < 0 ? 0 : c > 255 ? 255 : c); }
+PlotBuffer::~PlotBuffer() { ::operator delete(data_); }
 
-float ClampAlpha(float a) {
-  if (!(a > 0.0f)) return 0.0f;  // NaN too
-  return a > 1.0f ? 1.0f : a;
+void PlotBuffer::Grow(size_t more) {
+  size_t capacity = capacity_ < 1024 ? 1024 : capacity_;
+  while (capacity - size_ < more) capacity *= 2;
+  if (capacity == capacity_) return;
+  auto* grown = static_cast<PlotPoint*>(::operator new(capacity * sizeof(PlotPoint)));
+  if (size_) std::memcpy(grown, data_, size_ * sizeof(PlotPoint));
+  ::operator delete(data_);
+  data_ = grown;
+  capacity_ = capacity;
 }
 
 void FlushPlots() {
@@ -39,7 +53,7 @@ void FlushPlots() {
   s.plots.clear();
 }
 
-void SetAfterFlipHook(std::function<void(int64_t)> hook) { S().afterFlip = std::move(hook); }
+void SetAfterFlipHook(std::function<void(int64_t)> hook) { AfterFlip() = std::move(hook); }
 int64_t FlipCount() { return S().flips; }
 }  // namespace core
 
@@ -49,6 +63,7 @@ void InstallBackends(Backends backends) {
   Active() = std::move(backends);
   if (!Active().random) Active().random = MakeDefaultRandom();
   core::S() = core::State{};
+  core::AfterFlip() = nullptr;
   ResetImageState();
 }
 
@@ -124,7 +139,7 @@ void Flip(int) {
   if (b.renderer) b.renderer->Present();
   const int64_t index = ++S().flips;
   if (b.events) b.events->Pump();
-  if (S().afterFlip) S().afterFlip(index);
+  if (const auto& hook = plat::core::AfterFlip()) hook(index);
 }
 
 void Cls() {
@@ -177,12 +192,31 @@ void DrawRect(float x, float y, float width, float height) {
   if (plat::Renderer* r = RendererForPrimitive()) r->DrawRect(x, y, width, height, S().draw);
 }
 
+namespace {
+uint8_t PlotAlpha(float alpha) {
+  return static_cast<uint8_t>(plat::core::ClampAlpha(alpha) * 255.0 + 0.5);
+}
+}  // namespace
+
 void Plot(float x, float y) {
   plat::core::State& s = S();
   if (s.plots.empty()) s.plotBlend = s.draw.blend;
-  const uint8_t a = static_cast<uint8_t>(plat::core::ClampAlpha(s.draw.alpha) * 255.0 + 0.5);
   s.plots.push_back({TruncToInt(x), TruncToInt(y), plat::core::ClampColour(s.draw.r),
-                     plat::core::ClampColour(s.draw.g), plat::core::ClampColour(s.draw.b), a});
+                     plat::core::ClampColour(s.draw.g), plat::core::ClampColour(s.draw.b),
+                     PlotAlpha(s.draw.alpha)});
+}
+
+// As `count` calls of Plot: the run's blend mode is taken if it is the first,
+// and every slot gets the colour and alpha Plot would give it.
+plat::PlotRun::PlotRun(size_t count) : count_(count) {
+  if (count == 0) return;
+  plat::core::State& s = S();
+  if (s.plots.empty()) s.plotBlend = s.draw.blend;
+  r_ = plat::core::ClampColour(s.draw.r);
+  g_ = plat::core::ClampColour(s.draw.g);
+  b_ = plat::core::ClampColour(s.draw.b);
+  a_ = PlotAlpha(s.draw.alpha);
+  out_ = s.plots.Extend(count);
 }
 
 void DrawTextAt(const std::string& text, float x, float y) {

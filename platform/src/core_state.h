@@ -3,10 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/backend.h"
 
@@ -27,6 +28,48 @@ struct Pacing {
   int slot = 0;       // index into the 16, 17, 17 cycle
 };
 
+// The frame's gathered plots: a growable array like std::vector, but room
+// taken in bulk (Extend) is left unset, for the caller to fill.
+class PlotBuffer {
+ public:
+  constexpr PlotBuffer() = default;
+  PlotBuffer(const PlotBuffer&) = delete;
+  PlotBuffer& operator=(const PlotBuffer&) = delete;
+  PlotBuffer(PlotBuffer&& o) noexcept { Swap(o); }
+  PlotBuffer& operator=(PlotBuffer&& o) noexcept {
+    PlotBuffer gone(std::move(o));
+    Swap(gone);
+    return *this;
+  }
+  ~PlotBuffer();
+
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  const PlotPoint* data() const { return data_; }
+  void clear() { size_ = 0; }  // the room is kept for the next frame
+  void push_back(const PlotPoint& p) {
+    if (size_ == capacity_) Grow(1);
+    data_[size_++] = p;
+  }
+  // `n` more plots, not yet set; the pointer holds until the buffer next grows.
+  PlotPoint* Extend(size_t n) {
+    if (capacity_ - size_ < n) Grow(n);
+    PlotPoint* at = data_ + size_;
+    size_ += n;
+    return at;
+  }
+
+ private:
+  void Grow(size_t more);
+  void Swap(PlotBuffer& o) noexcept {
+    std::swap(data_, o.data_);
+    std::swap(size_, o.size_);
+    std::swap(capacity_, o.capacity_);
+  }
+  PlotPoint* data_ = nullptr;
+  size_t size_ = 0, capacity_ = 0;
+};
+
 struct State {
   DrawState draw;
   int clsR = 0, clsG = 0, clsB = 0;
@@ -34,13 +77,23 @@ struct State {
   bool windowOpen = false;
   Pacing pacing;
   KeyState keys;
-  std::vector<PlotPoint> plots;  // gathered, not yet drawn
+  PlotBuffer plots;  // gathered, not yet drawn
   int plotBlend = 1;
   int64_t flips = 0;
-  std::function<void(int64_t)> afterFlip;
 };
 
-State& S();
+// The one State, constant-initialised (so it is there before any other
+// static initialiser might draw) and never destroyed (so it is still there
+// for whatever runs at exit). A plain object: S() inlines to its address,
+// where a function-local static would cost a guard check per call.
+union StateStorage {
+  constexpr StateStorage() : state() {}
+  ~StateStorage() {}
+  State state;
+};
+extern constinit StateStorage g_storage;
+
+inline State& S() { return g_storage.state; }
 
 // Draws the gathered plots; called before every other primitive.
 void FlushPlots();
@@ -50,7 +103,10 @@ void SetAfterFlipHook(std::function<void(int64_t)> hook);
 int64_t FlipCount();
 
 // Clamps for drawing: the state itself is kept unclamped.
-uint8_t ClampColour(int c);
-float ClampAlpha(float a);
+inline uint8_t ClampColour(int c) { return static_cast<uint8_t>(c < 0 ? 0 : c > 255 ? 255 : c); }
+inline float ClampAlpha(float a) {
+  if (!(a > 0.0f)) return 0.0f;  // NaN too
+  return a > 1.0f ? 1.0f : a;
+}
 
 }  // namespace plat::core

@@ -17,11 +17,3 @@ double ATan2Deg(double a, double b) {
 }
 
 double FloatMod(double a, double b) { return std::fmod(a, b); }
-
-// Out-of-range values saturate instead of being undefined behaviour.
-int TruncToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return 2147483647;
-  if (value <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(value);
-}

@@ -54,8 +54,9 @@ struct Placement {
 
 bool Unrotated(float degrees) { return std::fmod(static_cast<double>(degrees), 360.0) == 0.0; }
 
-// Straight-alpha "over" of a plotted point onto a plot already in the layer,
-// so a run composites exactly like the points drawn one after another.
+// Straight-alpha "over" of a plotted point onto a plot already in the layer
+// (both 0xAARRGGBB), so a run composites exactly like the points drawn one
+// after another.
 uint32_t Over(uint32_t dst, const PlotPoint& p) {
   const uint32_t rgb = uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
   const uint32_t da = dst >> 24;
@@ -66,6 +67,39 @@ uint32_t Over(uint32_t dst, const PlotPoint& p) {
     return static_cast<uint32_t>((sc * sa + dc * dA) / oa + 0.5) << shift;
   };
   return static_cast<uint32_t>(oa * 255.0 + 0.5) << 24 | mix(16, p.r) | mix(8, p.g) | mix(0, p.b);
+}
+
+// 0xAARRGGBB <-> 0xAABBGGRR: red and blue change places.
+uint32_t SwapRedBlue(uint32_t c) {
+  return (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+}
+
+// The plot layer's part of a run: every point written into the layer in run
+// order (mask mode: opaque or not at all; else composited over the plots
+// before it). Returns the rectangle they touched, empty when none did.
+// `Abgr`: the layer holds 0xAABBGGRR (bytes R, G, B, A) instead of 0xAARRGGBB.
+template <bool Mask, bool Abgr>
+SDL_Rect Scatter(const PlotPoint* points, size_t count, uint32_t* layer, int width, int height) {
+  const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
+  int minX = width, minY = height, maxX = -1, maxY = -1;
+  for (size_t i = 0; i < count; ++i) {
+    const PlotPoint p = points[i];
+    if (static_cast<unsigned>(p.x) >= w || static_cast<unsigned>(p.y) >= h) continue;
+    if (Mask ? p.a < 128 : p.a == 0) continue;
+    uint32_t& d = layer[static_cast<size_t>(p.y) * w + static_cast<unsigned>(p.x)];
+    if constexpr (Mask) {
+      d = Abgr ? 0xFF000000u | uint32_t(p.b) << 16 | uint32_t(p.g) << 8 | p.r
+               : 0xFF000000u | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
+    } else {
+      d = Abgr ? SwapRedBlue(Over(SwapRedBlue(d), p)) : Over(d, p);
+    }
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  if (maxX < 0) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
 SDL_Texture* MakeTexture(SDL_Renderer* r, int w, int h, const uint32_t* pixels, bool linear) {
@@ -176,31 +210,35 @@ void SdlRenderer::DrawPoints(const PlotPoint* points, size_t count, const DrawSt
   if (!sdl_ || width_ <= 0 || height_ <= 0) return;
   const size_t area = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   if (!plots_) {
-    plots_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               width_, height_);
+    // OpenGL takes R, G, B, A bytes as they are; 0xAARRGGBB would be
+    // converted on every upload (on Mesa's llvmpipe that alone cost more than
+    // writing the points). Elsewhere the layer stays 0xAARRGGBB: the software
+    // renderer blends that into its 0xAARRGGBB target by its own fast path.
+    SDL_RendererInfo info{};
+    plotsAbgr_ = SDL_GetRendererInfo(sdl_, &info) == 0 && info.name &&
+                 std::strcmp(info.name, "opengl") == 0;
+    plots_ = SDL_CreateTexture(sdl_, plotsAbgr_ ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
+                               SDL_TEXTUREACCESS_STREAMING, width_, height_);
     if (!plots_) return;
     SDL_SetTextureBlendMode(plots_, SDL_BLENDMODE_BLEND);
     plotPixels_.assign(area, 0);
   }
   // One layer of the run's points, uploaded once: far cheaper than a draw call per point.
+  uint32_t* const layer = plotPixels_.data();
   const bool mask = st.blend == MASKBLEND;
-  int minX = width_, minY = height_, maxX = -1, maxY = -1;
-  for (size_t i = 0; i < count; ++i) {
-    const PlotPoint& p = points[i];
-    if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_) continue;
-    if (mask ? p.a < 128 : p.a == 0) continue;
-    uint32_t& d = plotPixels_[static_cast<size_t>(p.y) * width_ + p.x];
-    d = mask ? 0xFF000000u | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b : Over(d, p);
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  if (maxX < 0) return;
-  const SDL_Rect rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
-  uint32_t* first = &plotPixels_[static_cast<size_t>(minY) * width_ + minX];
+  const SDL_Rect rect =
+      mask ? (plotsAbgr_ ? Scatter<true, true> : Scatter<true, false>)(points, count, layer,
+                                                                        width_, height_)
+           : (plotsAbgr_ ? Scatter<false, true> : Scatter<false, false>)(points, count, layer,
+                                                                          width_, height_);
+  if (rect.w == 0) return;
+  uint32_t* first = layer + static_cast<size_t>(rect.y) * width_ + rect.x;
   SDL_UpdateTexture(plots_, &rect, first, width_ * 4);
   SDL_RenderCopy(sdl_, plots_, &rect, &rect);
+  if (rect.w == width_) {
+    std::fill_n(first, static_cast<size_t>(rect.h) * width_, 0u);
+    return;
+  }
   for (int row = 0; row < rect.h; ++row) {
     std::fill_n(first + static_cast<size_t>(row) * width_, rect.w, 0u);
   }

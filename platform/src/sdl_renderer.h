@@ -54,6 +54,7 @@ class SdlRenderer : public Renderer {
   SDL_Texture* font_ = nullptr;
   int fontW_ = 0, fontH_ = 0;
   SDL_Texture* plots_ = nullptr;
+  bool plotsAbgr_ = false;            // the layer's pixels are 0xAABBGGRR
   std::vector<uint32_t> plotPixels_;  // transparent except during a flush
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/plot_point.h"
 
 namespace plat {
 
@@ -20,12 +21,6 @@ struct DrawState {
   int blend = 1;  // 1 mask, 3 alpha blending
   float rotation = 0.0f;
   float scaleX = 1.0f, scaleY = 1.0f;
-};
-
-// One plotted pixel, colour and alpha already clamped.
-struct PlotPoint {
-  int x, y;
-  uint8_t r, g, b, a;
 };
 
 class Renderer {

@@ -3,6 +3,7 @@
 // pixel goes through a backend (backend.h), so tests can run any frame headless.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -122,7 +123,14 @@ double SinDeg(double degrees);
 double CosDeg(double degrees);
 double ATan2Deg(double a, double b);
 double FloatMod(double a, double b);
-int TruncToInt(double value);
+// Toward zero; out-of-range values saturate instead of being undefined
+// behaviour, NaN gives 0. Inline: it is called once per particle.
+inline int TruncToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(value);
+}
 
 // ---- memory ---------------------------------------------------------------
 

@@ -1,0 +1,14 @@
+// One plotted pixel, as the platform core hands runs of them to a renderer.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// Colour and alpha already clamped.
+struct PlotPoint {
+  int x, y;
+  uint8_t r, g, b, a;
+};
+
+}  // namespace plat

@@ -1,0 +1,37 @@
+// Bulk plotting for a program's hot loop. Not one of the public operations:
+// an internal entry point of the platform core for loops that plot many
+// points in one drawing state, possibly from several threads. A run reserved
+// here leaves the frame's plots exactly as the same number of Plot calls, in
+// slot order and in the drawing state at the reservation, would leave them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "platform/plot_point.h"
+
+namespace plat {
+
+class PlotRun {
+ public:
+  // Appends `count` plots to the frame's plots, in the current colour, alpha
+  // and blend mode. Every slot must be set with Put before the next platform
+  // call (any other call may draw or move the frame's plots).
+  explicit PlotRun(size_t count);
+  PlotRun(const PlotRun&) = delete;
+  PlotRun& operator=(const PlotRun&) = delete;
+
+  size_t size() const { return count_; }
+  // Slot i as Plot(x, y) makes it. Distinct slots may be set from different threads.
+  void Put(size_t i, float x, float y) const {
+    out_[i] = PlotPoint{TruncToInt(x), TruncToInt(y), r_, g_, b_, a_};
+  }
+
+ private:
+  PlotPoint* out_ = nullptr;
+  size_t count_ = 0;
+  uint8_t r_ = 0, g_ = 0, b_ = 0, a_ = 0;
+};
+
+}  // namespace plat
