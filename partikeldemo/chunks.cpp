@@ -4,11 +4,21 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// A moment's wait in a spin loop.
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
 
 // Workers sleep between jobs. A job is a range cut into blocks that every
 // thread, the caller included, claims one by one from a shared counter.
@@ -48,7 +58,7 @@ class WorkerPool {
     // The others' last blocks are short: spin a little before sleeping.
     for (int spins = 0; done_.load(std::memory_order_acquire) < count; ++spins) {
       if (spins < 2000) {
-        __builtin_ia32_pause();
+        Pause();
         continue;
       }
       const size_t seen = done_.load(std::memory_order_acquire);
