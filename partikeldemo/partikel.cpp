@@ -61,10 +61,11 @@ Direction DirectionTo(int dx, int dy) {
 // particle k is the k-th plot of the frame, whichever thread steers it.
 void SteerRange(const std::vector<partikel*>& items, size_t begin, size_t end,
                 const plat::PlotRun& plots) {
+  partikel* const* const at = items.data();
   for (size_t k = begin; k < end; ++k) {
-    partikel& p = *items[k];
+    partikel& p = *at[k];
     SteerParticle(p);
-    plots.Put(k, static_cast<float>(p.x), static_cast<float>(p.y));
+    plots.Put(k, p.x, p.y);  // as Plot(float(p.x), float(p.y))
   }
 }
 

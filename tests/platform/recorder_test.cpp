@@ -171,6 +171,21 @@ TEST_F(Recorder, PlotRunRecordsWhatThePlotsInSlotOrderWould) {
   EXPECT_EQ(Points(f[0]), Points(byPlot));
 }
 
+// Whole-pixel positions give what Plot gives for them as floats, also where
+// a float cannot hold them exactly.
+TEST_F(Recorder, PlotRunTakesWholePixelsAsPlotTakesTheirFloats) {
+  const std::vector<std::pair<int, int>> at = {
+      {0, -3}, {299, 16777216}, {16777217, -16777217}, {2147483647, -2147483647 - 1},
+      {123456789, -123456789}};
+  for (const auto& [x, y] : at) Plot(static_cast<float>(x), static_cast<float>(y));
+  const DrawCall byPlot = Frame().at(0);
+  {
+    const plat::PlotRun run(at.size());
+    for (size_t i = 0; i < at.size(); ++i) run.Put(i, at[i].first, at[i].second);
+  }
+  EXPECT_EQ(Points(Frame().at(0)), Points(byPlot));
+}
+
 // The first plots of a run take its blend mode, whether they come by Plot or
 // in bulk; an empty run is no plot at all.
 TEST_F(Recorder, PlotRunStartsARunLikePlotAndAnEmptyOneIsNothing) {

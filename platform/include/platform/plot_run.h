@@ -27,8 +27,18 @@ class PlotRun {
   void Put(size_t i, float x, float y) const {
     out_[i] = PlotPoint{TruncToInt(x), TruncToInt(y), r_, g_, b_, a_};
   }
+  // The same for a whole-pixel position: as Plot(static_cast<float>(x),
+  // static_cast<float>(y)), without the round trip where a float holds x exactly.
+  void Put(size_t i, int x, int y) const {
+    out_[i] = PlotPoint{ThroughFloat(x), ThroughFloat(y), r_, g_, b_, a_};
+  }
 
  private:
+  static int ThroughFloat(int v) {
+    constexpr int kExact = 1 << 24;  // every int up to here is a float
+    return v >= -kExact && v <= kExact ? v : TruncToInt(static_cast<float>(v));
+  }
+
   PlotPoint* out_ = nullptr;
   size_t count_ = 0;
   uint8_t r_ = 0, g_ = 0, b_ = 0, a_ = 0;
