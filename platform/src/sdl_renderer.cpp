@@ -82,7 +82,10 @@ template <bool Mask, bool Abgr>
 SDL_Rect Scatter(const PlotPoint* points, size_t count, uint32_t* layer, int width, int height) {
   const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
   int minX = width, minY = height, maxX = -1, maxY = -1;
+  // Fetched well ahead: a run gathered by other threads sits in their caches.
+  constexpr size_t kAhead = 96;
   for (size_t i = 0; i < count; ++i) {
+    if (i % 4 == 0 && i + kAhead < count) __builtin_prefetch(points + i + kAhead);
     const PlotPoint p = points[i];
     if (static_cast<unsigned>(p.x) >= w || static_cast<unsigned>(p.y) >= h) continue;
     if (Mask ? p.a < 128 : p.a == 0) continue;
