@@ -21,15 +21,13 @@ Backends& Active() {
 }  // namespace
 
 namespace core {
-constinit StateStorage g_storage;
+constinit std::atomic<State*> g_state{nullptr};
 
-namespace {
-// Not part of State: a std::function cannot be constant-initialised.
-std::function<void(int64_t)>& AfterFlip() {
-  static std::function<void(int64_t)> hook;
-  return hook;
+State& MakeState() {
+  static State* const state = new State();  // never deleted: see core_state.h
+  g_state.store(state, std::memory_order_release);
+  return *state;
 }
-}  // namespace
 
 PlotBuffer::~PlotBuffer() { ::operator delete(data_); }
 
@@ -53,7 +51,7 @@ void FlushPlots() {
   s.plots.clear();
 }
 
-void SetAfterFlipHook(std::function<void(int64_t)> hook) { AfterFlip() = std::move(hook); }
+void SetAfterFlipHook(std::function<void(int64_t)> hook) { S().afterFlip = std::move(hook); }
 int64_t FlipCount() { return S().flips; }
 }  // namespace core
 
@@ -63,7 +61,6 @@ void InstallBackends(Backends backends) {
   Active() = std::move(backends);
   if (!Active().random) Active().random = MakeDefaultRandom();
   core::S() = core::State{};
-  core::AfterFlip() = nullptr;
   ResetImageState();
 }
 
@@ -139,7 +136,7 @@ void Flip(int) {
   if (b.renderer) b.renderer->Present();
   const int64_t index = ++S().flips;
   if (b.events) b.events->Pump();
-  if (const auto& hook = plat::core::AfterFlip()) hook(index);
+  if (S().afterFlip) S().afterFlip(index);
 }
 
 void Cls() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -80,20 +81,19 @@ struct State {
   PlotBuffer plots;  // gathered, not yet drawn
   int plotBlend = 1;
   int64_t flips = 0;
+  std::function<void(int64_t)> afterFlip;
 };
 
-// The one State, constant-initialised (so it is there before any other
-// static initialiser might draw) and never destroyed (so it is still there
-// for whatever runs at exit). A plain object: S() inlines to its address,
-// where a function-local static would cost a guard check per call.
-union StateStorage {
-  constexpr StateStorage() : state() {}
-  ~StateStorage() {}
-  State state;
-};
-extern constinit StateStorage g_storage;
-
-inline State& S() { return g_storage.state; }
+// The one State: made on first use, so it is there for a static initialiser
+// that draws, and never destroyed, so it is still there for whatever runs at
+// exit. S() inlines to a load and a test wherever it is used; a
+// function-local static behind a function of its own cost a call each time.
+extern constinit std::atomic<State*> g_state;
+State& MakeState();
+[[gnu::always_inline]] inline State& S() {
+  State* s = g_state.load(std::memory_order_acquire);
+  return s ? *s : MakeState();
+}
 
 // Draws the gathered plots; called before every other primitive.
 void FlushPlots();
