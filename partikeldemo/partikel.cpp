@@ -21,7 +21,7 @@ constexpr int kSide = 2 * kNear + 1;
 
 // Every frame steers and plots all particles on several threads, in blocks:
 // small enough that a thread the machine keeps waiting holds up little, large
-// enough that claiming one costs nothing beside its work (about 15 ns a
+// enough that claiming one costs nothing beside its work (under 15 ns a
 // particle near the target, several times that far from it).
 constexpr size_t kBlock = 2048;
 constexpr size_t kMinForThreads = 16384;
