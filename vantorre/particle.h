@@ -69,10 +69,10 @@ class ParticleOf : public T_Partikel_Main {
 template <class K, class Step>
 void UpdateLayer(TList<K>& list, int layer, Step&& step) {
   for (auto e = list.ObjectEnumerator(); e.HasNext();) {
-    std::shared_ptr<K> p = e.NextObject();  // keeps it alive through its Del
-    if (p->ZO != layer) continue;
-    step(*p);
-    if (p->die == 1) p->Del();
+    K& p = *e.NextObject();  // the open walk keeps it alive through its Del
+    if (p.ZO != layer) continue;
+    step(p);
+    if (p.die == 1) p.Del();
   }
 }
 
@@ -80,7 +80,7 @@ void UpdateLayer(TList<K>& list, int layer, Step&& step) {
 template <class K>
 void DeleteLayer(TList<K>& list, int layer) {
   for (auto e = list.ObjectEnumerator(); e.HasNext();) {
-    std::shared_ptr<K> p = e.NextObject();
-    if (layer == -1 || p->ZO == layer) p->Del();
+    K& p = *e.NextObject();
+    if (layer == -1 || p.ZO == layer) p.Del();
   }
 }

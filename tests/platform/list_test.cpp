@@ -110,6 +110,39 @@ TEST(List, ElementHoldingItsOwnLinkIsFreedOnRemoval) {
   EXPECT_TRUE(watch.expired());
 }
 
+// A walk hands out references into the list: what it handed out or stands on
+// stays valid while it is open, even when removed or cleared, and is let go
+// once the outermost walk ends (elements holding their own links included).
+TEST(List, RemovedDuringAWalkLivesUntilTheWalkEnds) {
+  for (const bool clear : {false, true}) {
+    Fixture f(4);
+    std::vector<std::weak_ptr<Item>> watch(f.items.begin(), f.items.end());
+    f.items.clear();
+    std::vector<int> visited;
+    {
+      auto outer = f.list.ObjectEnumerator();
+      const std::shared_ptr<Item>& first = outer.NextObject();
+      for (auto& item : f.list) {  // nested walk removes as it goes
+        visited.push_back(item->value);
+        if (clear) {
+          f.list.Clear();
+        } else {
+          f.list.RemoveLink(item->link);
+        }
+        EXPECT_EQ(item->value, visited.back());
+      }
+      EXPECT_EQ(first->value, 0) << "clear " << clear;
+      for (auto& w : watch) EXPECT_FALSE(w.expired()) << "clear " << clear;
+      EXPECT_FALSE(outer.HasNext());
+    }
+    EXPECT_EQ(visited, clear ? std::vector<int>{0} : (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(f.list.IsEmpty());
+    for (auto& w : watch) EXPECT_TRUE(w.expired()) << "clear " << clear;
+    f.list.AddLast(std::make_shared<Item>(7));
+    EXPECT_EQ(f.Values(), (std::vector<int>{7}));
+  }
+}
+
 TEST(List, LongListIsDestroyedWithoutRecursion) {
   auto list = MakeList<Item>();
   for (int i = 0; i < 1000000; ++i) ListAppend(list, std::make_shared<Item>(i));
