@@ -1,5 +1,7 @@
 #include "shot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "globals.h"
@@ -84,6 +86,34 @@ int FlareFrame(double share) {
 bool HasFrame(const std::shared_ptr<TImage>& image, int frame) {
   return image && frame >= 0 && frame < image->frameCount;
 }
+
+// How far from its handle a frame can cover a pixel: the farthest corner of
+// its solid box (of the cell without one), scaled; turning keeps distances.
+double Reach(const TImage& image, int frame, float scaleX, float scaleY) {
+  double x0 = 0, y0 = 0, x1 = image.width, y1 = image.height;
+  if (static_cast<size_t>(frame) < image.solidBox.size()) {
+    const TImage::SolidBox& box = image.solidBox[static_cast<size_t>(frame)];
+    x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+  }
+  const double dx = std::max(std::fabs(x0 - image.handleX), std::fabs(x1 - image.handleX)) *
+                    std::fabs(static_cast<double>(scaleX));
+  const double dy = std::max(std::fabs(y0 - image.handleY), std::fabs(y1 - image.handleY)) *
+                    std::fabs(static_cast<double>(scaleY));
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// Where the overlap test puts a handle given the int position it is passed.
+double Handle(float v) { return std::trunc(static_cast<double>(static_cast<float>(TruncToInt(v)))); }
+
+// True only when the two frames are too far apart to share a pixel, so the
+// pixel-exact test could only say no; two pixels to spare for rounding.
+// Anything not a number or unknown is left to the test.
+bool SurelyApart(const TShip& ship, const T_Shot& s, double shotReach) {
+  if (!HasFrame(TShip::img, ship.Frame)) return false;
+  const double dx = Handle(ship.X) - Handle(s.X), dy = Handle(ship.Y) - Handle(s.Y);
+  const double limit = Reach(*TShip::img, ship.Frame, ship.Size, ship.Size) + shotReach + 2;
+  return dx * dx + dy * dy > limit * limit;
+}
 }  // namespace
 
 int T_Shot::Update(int layer) {
@@ -110,8 +140,10 @@ int T_Shot::Update(int layer) {
     }
 
     // One object damages every ship of another side it overlaps, each once.
+    const double reach = drawable ? Reach(*s.Image, s.Frame, s.ScaleX, s.ScaleY) : 0;
     for (const std::shared_ptr<TShip>& ship : *TShip::list) {
       if (!drawable || ship->Fraktion == s.Fraktion) continue;
+      if (SurelyApart(*ship, s, reach)) continue;
       if (!ImagesOverlapTransformed(TShip::img, TruncToInt(ship->X), TruncToInt(ship->Y),
                                     ship->Frame, ship->w, ship->Size, ship->Size, s.Image,
                                     TruncToInt(s.X), TruncToInt(s.Y), s.Frame, s.Rotate,
