@@ -6,7 +6,6 @@ void T_Partikel_Flash::ResetClass() { list = MakeList<T_Partikel_Flash>(); }
 
 int T_Partikel_Flash::Create(int delay, int strange) {
   auto p = New();
-  p->ZO = CurZO;
   p->colour = TColour::Create();
   p->timer = TNTimer::Create(delay, 0);
   p->strange = strange;

@@ -16,7 +16,6 @@ int T_Partikel_Schweif::DeleteAll(int layer) {
 
 std::shared_ptr<T_Partikel_Schweif> T_Partikel_Schweif::Create(int x, int y, float speed) {
   auto p = New();
-  p->ZO = CurZO;
   p->X = static_cast<float>(x);
   p->Y = static_cast<float>(y);
   p->Speed = speed;

@@ -11,7 +11,6 @@ void T_Partikel_Shield::ResetClass() { list = MakeList<T_Partikel_Shield>(); }
 
 int T_Partikel_Shield::Create(const std::shared_ptr<TShip>& parent, int frame) {
   std::shared_ptr<T_Partikel_Shield> f = New();
-  f->ZO = CurZO;
   f->Parent = parent;
   f->Frame = frame;
   f->colour = TColour::Create();

@@ -34,7 +34,6 @@ constexpr double F(float v) { return static_cast<double>(v); }
 
 int T_Shot::Create(int x, int y, float speed, int typ, int fraktion) {
   std::shared_ptr<T_Shot> s = New();
-  s->ZO = CurZO;
   s->X = static_cast<float>(x);
   s->Y = static_cast<float>(y);
   s->Speed = speed;
@@ -56,7 +55,6 @@ int T_Shot::Create(int x, int y, float speed, int typ, int fraktion) {
 int T_Shot::CreateDebris(int x, int y, float speed, int count) {
   for (int i = 0; i <= count; ++i) {
     std::shared_ptr<T_Shot> s = New();
-    s->ZO = CurZO;
     s->X = static_cast<float>(x);
     s->Y = static_cast<float>(y);
     s->Speed = speed;

@@ -15,7 +15,6 @@ void T_Partikel_Star::ResetClass() {
 std::shared_ptr<T_Partikel_Star> T_Partikel_Star::Create(int x, int y, float speed,
                                                          float rotationSpeed) {
   auto p = New();
-  p->ZO = CurZO;
   p->X = static_cast<float>(x);
   p->Y = static_cast<float>(y);
   p->Speed = speed;

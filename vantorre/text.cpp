@@ -13,7 +13,6 @@ int T_Partikel_Text::DeleteAll(int layer) {
 
 int T_Partikel_Text::Create(const std::string& text, float x, float y) {
   auto p = New();
-  p->ZO = CurZO;
   p->X = x;
   p->Y = y;
   p->txt = text;

@@ -75,6 +75,38 @@ TEST_F(ParticleTest, EachPassTouchesOnlyItsLayer) {
   }
 }
 
+// A pass skips a layer none of its kind is in: the layer must be found again
+// once particles come back to it, in a replaced list too.
+TEST_F(ParticleTest, ALayerEmptiedAndRefilledIsDrawnAgain) {
+  struct Step {
+    std::vector<int> create;  // layers of new puffs, after clearing all
+    bool freshList;
+    int drawn0, drawn1;  // puffs drawn by the pass of layer 0, then 1
+  };
+  const Step steps[] = {
+      {{0}, false, 1, 0}, {{1}, false, 0, 1}, {{1, 0, 1}, false, 1, 2},
+      {{}, false, 0, 0},  {{0}, true, 1, 0},  {{1}, false, 0, 1},
+  };
+  SetDrawState(255, 255, 255, 1.0f, 0);
+  CurGradient = 0;
+  int i = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(i++);
+    ClearParticles();
+    if (step.freshList) T_Partikel_Schweif::list = MakeList<T_Partikel_Schweif>();
+    for (int layer : step.create) {
+      CurZO = layer;
+      T_Partikel_Schweif::Create(100, 100, 0);
+    }
+    for (int layer : {0, 1}) {
+      Rec().calls.clear();
+      T_Partikel_Schweif::Update(layer);
+      EXPECT_EQ(Of(Drawn(), hl::Prim::Image).size(), size_t(layer ? step.drawn1 : step.drawn0))
+          << "layer " << layer;
+    }
+  }
+}
+
 TEST_F(ParticleTest, LaterKindsAreDrawnOverEarlierOnes) {
   OneOfEach(1);
   T_Partikel_Main::UpdateAll(1);  // the flash waits
