@@ -67,9 +67,7 @@ int TColour::SetGradient(int typ) {
   return 0;
 }
 
-int TColour::AplyGradient() {
-  // Finished runs (-1) and colours without a preset are the common case.
-  if (Gradient < 0 || Gradient > 3 || Gradient_Typ < 1 || Gradient_Typ > 5) return 0;
+int TColour::StepGradient() {
   const int i = kPhaseIndex.at[Gradient_Typ][Gradient];
   if (i < 0) return 0;
   const Phase& p = kPhases[i];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "globals.h"
 #include "schweif.h"
@@ -103,19 +104,38 @@ double Reach(const TImage& image, int frame, float scaleX, float scaleY) {
 // Where the overlap test puts a handle given the int position it is passed.
 double Handle(float v) { return std::trunc(static_cast<double>(static_cast<float>(TruncToInt(v)))); }
 
+// A ship as the shot pass sees it: during the pass ships neither move nor
+// come or go, so where the overlap test would put it is worked out once.
+struct Target {
+  std::shared_ptr<TShip> ship;
+  double x, y;   // its handle
+  double reach;  // -1: unknown, left to the test
+};
+
+std::vector<Target>& Targets() {
+  static std::vector<Target> targets;
+  return targets;
+}
+
 // True only when the two frames are too far apart to share a pixel, so the
 // pixel-exact test could only say no; two pixels to spare for rounding.
-// Anything not a number or unknown is left to the test.
-bool SurelyApart(const TShip& ship, const T_Shot& s, double shotReach) {
-  if (!HasFrame(TShip::img, ship.Frame)) return false;
-  const double dx = Handle(ship.X) - Handle(s.X), dy = Handle(ship.Y) - Handle(s.Y);
-  const double limit = Reach(*TShip::img, ship.Frame, ship.Size, ship.Size) + shotReach + 2;
+// Anything not a number is left to the test.
+bool SurelyApart(const Target& t, double x, double y, double reach) {
+  if (!(t.reach >= 0)) return false;
+  const double dx = t.x - x, dy = t.y - y, limit = t.reach + reach + 2;
   return dx * dx + dy * dy > limit * limit;
 }
 }  // namespace
 
 int T_Shot::Update(int layer) {
-  UpdateLayer(*list, layer, [](T_Shot& s) {
+  if (!MayBeIn(layer)) return 0;
+  std::vector<Target>& targets = Targets();
+  for (const std::shared_ptr<TShip>& ship : *TShip::list) {
+    const bool known = HasFrame(TShip::img, ship->Frame);
+    targets.push_back({ship, Handle(ship->X), Handle(ship->Y),
+                       known ? Reach(*TShip::img, ship->Frame, ship->Size, ship->Size) : -1});
+  }
+  UpdateLayer(*list, layer, [&targets](T_Shot& s) {
     s.Rotate = static_cast<float>(FloatMod(s.Rotate + static_cast<double>(s.Rotate_Speed), 360));
     const auto& h = s.HeadingOfW();
     s.X = static_cast<float>(s.X + h.sin * s.Speed);
@@ -139,9 +159,11 @@ int T_Shot::Update(int layer) {
 
     // One object damages every ship of another side it overlaps, each once.
     const double reach = drawable ? Reach(*s.Image, s.Frame, s.ScaleX, s.ScaleY) : 0;
-    for (const std::shared_ptr<TShip>& ship : *TShip::list) {
+    const double x = Handle(s.X), y = Handle(s.Y);
+    for (const Target& t : targets) {
+      const std::shared_ptr<TShip>& ship = t.ship;
       if (!drawable || ship->Fraktion == s.Fraktion) continue;
-      if (SurelyApart(*ship, s, reach)) continue;
+      if (SurelyApart(t, x, y, reach)) continue;
       if (!ImagesOverlapTransformed(TShip::img, TruncToInt(ship->X), TruncToInt(ship->Y),
                                     ship->Frame, ship->w, ship->Size, ship->Size, s.Image,
                                     TruncToInt(s.X), TruncToInt(s.Y), s.Frame, s.Rotate,
@@ -164,6 +186,7 @@ int T_Shot::Update(int layer) {
 
     if (s.Y > ScreenH || s.Y < 0 || s.X > ScreenW || s.X < 0) s.die = 1;
   });
+  targets.clear();
   return 0;
 }
 
