@@ -143,6 +143,46 @@ TEST(List, RemovedDuringAWalkLivesUntilTheWalkEnds) {
   }
 }
 
+// Removed elements leave gaps that are reclaimed, at the ends or all at
+// once; links kept from before must still remove exactly their element.
+TEST(List, ManyRemovalsKeepOrderAndLinks) {
+  struct Case {
+    const char* what;
+    bool (*removeFirst)(int);  // by link, before the checks
+  };
+  const Case cases[] = {
+      {"from the front", [](int i) { return i < 250; }},
+      {"from the back", [](int i) { return i >= 50; }},
+      {"most of the middle", [](int i) { return i % 5 != 0 && i > 3 && i < 290; }},
+  };
+  for (const Case& c : cases) {
+    Fixture f(300);
+    std::vector<int> left;
+    for (int i = 0; i < 300; ++i) {
+      if (c.removeFirst(i)) {
+        f.list.RemoveLink(f.items[i]->link);
+      } else {
+        left.push_back(i);
+      }
+    }
+    // Then every other survivor, through the links kept all along.
+    std::vector<int> kept;
+    for (size_t k = 0; k < left.size(); ++k) {
+      if (k % 2) {
+        f.list.RemoveLink(f.items[left[k]]->link);
+      } else {
+        kept.push_back(left[k]);
+      }
+    }
+    f.list.AddLast(std::make_shared<Item>(1000));
+    kept.push_back(1000);
+    EXPECT_EQ(f.Values(), kept) << c.what;
+    EXPECT_EQ(f.list.Count(), static_cast<int>(kept.size())) << c.what;
+    EXPECT_EQ(f.list.First()->value, kept.front()) << c.what;
+    EXPECT_EQ(f.list.Last()->value, 1000) << c.what;
+  }
+}
+
 TEST(List, LongListIsDestroyedWithoutRecursion) {
   auto list = MakeList<Item>();
   for (int i = 0; i < 1000000; ++i) ListAppend(list, std::make_shared<Item>(i));
