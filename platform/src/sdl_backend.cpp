@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "keymap.h"
 #include "platform/backend.h"
@@ -67,18 +68,9 @@ class WindowRenderer : public SdlRenderer {
   SDL_Window* window_ = nullptr;
 };
 
-// Virtual-key codes of the keys held down right now, as the X server sees
-// them; empty where the video driver is not X11.
-std::set<int> PhysicallyHeldKeys() {
+// Virtual-key codes of the keys set in an X key vector (32 bytes, a bit a keycode).
+std::set<int> KeysIn(Display* display, const char (&keys)[32]) {
   std::set<int> held;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!g_window || !SDL_GetWindowWMInfo(g_window, &info) || info.subsystem != SDL_SYSWM_X11) {
-    return held;
-  }
-  Display* display = info.info.x11.display;
-  char keys[32] = {};
-  XQueryKeymap(display, keys);
   for (int code = 8; code < 256; ++code) {
     if (!(keys[code / 8] & (1 << (code % 8)))) continue;
     const KeySym sym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0);
@@ -87,27 +79,53 @@ std::set<int> PhysicallyHeldKeys() {
   return held;
 }
 
+// Virtual-key codes of the keys held down right now, as the X server sees
+// them; empty where the video driver is not X11.
+std::set<int> PhysicallyHeldKeys() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!g_window || !SDL_GetWindowWMInfo(g_window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    return {};
+  }
+  char keys[32] = {};
+  XQueryKeymap(info.info.x11.display, keys);
+  return KeysIn(info.info.x11.display, keys);
+}
+
 class SdlEvents : public EventSource {
  public:
+  // The X events come along in order with SDL's own: the key state is then
+  // read from them, not from the server's state now, which may be ahead.
+  SdlEvents() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }
+
   // A key held when a message box closes is not a new press until released:
   // SDL reports it as pressed again when the window gets the focus back, and
   // an Escape held in the quit box would then reopen it at once.
   void BoxClosed() { heldThroughBox_ = PhysicallyHeldKeys(); }
 
   void Pump() override {
-    if (!heldThroughBox_.empty()) {
+    if (!inOrder_ && !heldThroughBox_.empty()) {
       const std::set<int> now = PhysicallyHeldKeys();
       std::erase_if(heldThroughBox_, [&](int vk) { return !now.count(vk); });
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
+        case SDL_SYSWMEVENT:
+          if (e.syswm.msg->subsystem == SDL_SYSWM_X11) OnXEvent(e.syswm.msg->msg.x11.event);
+          break;
         case SDL_KEYDOWN:
           if (const int vk = VirtualKeyFor(e.key.keysym.scancode)) {
-            input::KeyDown(vk, e.key.repeat != 0 || heldThroughBox_.count(vk) != 0);
+            // SDL takes a release followed within 2 ms by a press for an
+            // auto-repeat and drops the release; the X events show it was real.
+            const bool afterRelease = std::exchange(pressAfterRelease_, false);
+            if (afterRelease) input::KeyUp(vk);
+            input::KeyDown(vk, !afterRelease &&
+                                   (e.key.repeat != 0 || heldThroughBox_.count(vk) != 0));
           }
           break;
         case SDL_KEYUP:
+          unreportedRelease_ = 0;
           if (const int vk = VirtualKeyFor(e.key.keysym.scancode)) input::KeyUp(vk);
           break;
         case SDL_WINDOWEVENT:
@@ -124,7 +142,43 @@ class SdlEvents : public EventSource {
   }
 
  private:
+  // Each X event comes just before the SDL events made from it.
+  void OnXEvent(const XEvent& x) {
+    if (!display_) {
+      // Without fake releases for held keys every release is a real one.
+      display_ = x.xany.display;
+      Bool supported = False;
+      inOrder_ = XkbSetDetectableAutoRepeat(display_, True, &supported) && supported;
+    }
+    const unsigned released = std::exchange(unreportedRelease_, 0);
+    pressAfterRelease_ = false;
+    if (!inOrder_) return;
+    switch (x.type) {
+      case KeyPress:
+        pressAfterRelease_ = x.xkey.keycode == released;
+        break;
+      case KeyRelease: {
+        unreportedRelease_ = x.xkey.keycode;  // until SDL reports it
+        const KeySym sym = XkbKeycodeToKeysym(display_, static_cast<KeyCode>(x.xkey.keycode), 0, 0);
+        heldThroughBox_.erase(VirtualKeyForKeysym(sym));
+        break;
+      }
+      case KeymapNotify: {
+        // Sent on focus and pointer entry: keys released while others had them.
+        const std::set<int> now = KeysIn(display_, x.xkeymap.key_vector);
+        std::erase_if(heldThroughBox_, [&](int vk) { return !now.count(vk); });
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
   std::set<int> heldThroughBox_;
+  Display* display_ = nullptr;
+  bool inOrder_ = false;             // every X key release is a real one
+  unsigned unreportedRelease_ = 0;   // keycode of an X release SDL has not passed on
+  bool pressAfterRelease_ = false;   // the X key press just read came right after it
 };
 
 class SystemClock : public Clock {

@@ -4,6 +4,7 @@ quit confirmation and the exit code.
 Usage: test_windowprobe.py <path to windowprobe> [unittest arguments]
 """
 
+import contextlib
 import sys
 import unittest
 
@@ -21,6 +22,9 @@ class WindowProbe(unittest.TestCase):
         self.x = xharness.XSession()
         self.x.start()
         self.addCleanup(self.x.close)
+        self.start()
+
+    def start(self):
         self.app = self.x.run([PROGRAM])
         self.win = self.x.wait_window(TITLE, self.app)
 
@@ -78,21 +82,42 @@ class WindowProbe(unittest.TestCase):
         self.assertEqual(self.app.wait(timeout=10), 0, self.app.output())
 
     def test_escape_held_through_the_box_is_no_new_press(self):
+        # How the held Escape is released and pressed again over the window.
+        # A stopped program reads what came meanwhile at once: the release
+        # together with the new press, or the press while the key is down again.
+        cases = [("one after the other", False, True),
+                 ("release and press read together", True, True),
+                 ("press read while down again", True, False)]
+        for i, (name, stop, release_first) in enumerate(cases):
+            with self.subTest(name):
+                if i:
+                    self.app.kill()
+                    self.start()
+                self.hold_escape_through_the_box()
+                with self.app.stopped() if stop else contextlib.nullcontext():
+                    self.x.key_up("Escape")
+                    self.x.key_down("Escape")
+                    if release_first:
+                        self.x.key_up("Escape")
+                box = self.box()  # a new press asks again
+                if not release_first:
+                    self.x.key_up("Escape")
+                self.x.key("Return", box)
+                self.assertEqual(self.app.wait(timeout=10), 0, self.app.output())
+
+    def hold_escape_through_the_box(self):
         self.frame()
         self.x.key_down("Escape", self.win)
         box = self.box()
         self.x.focus(box)
         self.x.wait_gone(box)  # the held key's repeat answers Cancel
-        # Still held, so the game must not see a press and ask again.
-        self.x.steady("no second box while Escape is held",
-                      lambda: self.x.windows(TITLE) == [self.win], seconds=1.0)
-        # Released over the window again, as a window manager would give it back the focus.
+        # Still held, so the game must not see a press and ask again; nor when
+        # the window gets the focus back, as a window manager would give it.
+        def no_box():
+            return self.x.windows(TITLE) == [self.win]
+        self.x.steady("no second box while Escape is held", no_box, seconds=0.5)
         self.x.focus(self.win)
-        self.x.key_up("Escape")
-        self.x.key("Escape", self.win)
-        self.x.key("Return", self.box())
-        self.assertEqual(self.app.wait(timeout=10), 0, self.app.output())
-
+        self.x.steady("no second box on the focus back", no_box, seconds=0.5)
 
 if __name__ == "__main__":
     if len(sys.argv) < 2:

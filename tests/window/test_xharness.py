@@ -49,6 +49,15 @@ class Harness(unittest.TestCase):
             return [w for w in seen if w in expected] == expected
         self.x.wait_for("the key events in xev's output", events)
 
+    def test_keys_sent_to_a_stopped_program_wait_until_it_goes_on(self):
+        app, win = self.xev()
+        self.x.focus(win)
+        with app.stopped():
+            self.x.key("Escape")
+            time.sleep(0.3)
+            self.assertNotIn("Escape", app.stdout())
+        self.x.wait_for("the key in xev's output", lambda: "Escape" in app.stdout())
+
     def test_close_request_reaches_the_program(self):
         app, win = self.xev()
         self.x.request_close(win)  # xev exits on WM_DELETE_WINDOW

@@ -270,6 +270,17 @@ class App:
             self.proc.send_signal(signal.SIGKILL)
         self.proc.wait()
 
+    @contextlib.contextmanager
+    def stopped(self):
+        """Holds the program (SIGSTOP) inside the block: what is sent to it
+        meanwhile waits queued and is read all at once when it goes on."""
+        self.proc.send_signal(signal.SIGSTOP)
+        try:
+            yield self
+        finally:
+            if self.running():
+                self.proc.send_signal(signal.SIGCONT)
+
     def close(self):
         """Kills the program if it still runs and drops its captured output."""
         self.kill()
