@@ -3,12 +3,29 @@ the focused window, the close request, screenshots, message-box style answers,
 and that nothing outlives a session."""
 
 import os
+import socket
 import time
 import unittest
 
 import xharness
 
 TITLE = "Harness Probe"
+
+
+def stale_socket(path):
+    """True for a socket file nobody listens on, left by a server that died.
+    Xvfb -displayfd takes no lock file: another test's server may hold the
+    freed display number, and so the same path, a moment later."""
+    sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        sock.connect(path)
+        return False
+    except FileNotFoundError:
+        return False
+    except ConnectionRefusedError:
+        return True
+    finally:
+        sock.close()
 
 
 def alive(pid):
@@ -96,7 +113,7 @@ class Harness(unittest.TestCase):
         self.x.close()
         self.assertFalse(alive(app.pid))
         self.assertFalse(alive(server))
-        self.assertFalse(os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"))
+        self.assertFalse(stale_socket(f"/tmp/.X11-unix/X{display[1:]}"))
 
 
 if __name__ == "__main__":
