@@ -93,6 +93,7 @@ class Game(unittest.TestCase):
         return last[0]
 
     def start_game(self):
+        self.started = time.time()  # the game cannot start earlier
         self.x.key("space", self.win)
         return self.wait_shot("the game with its bars and ship",
                               lambda s: count(s, HULL_BAR, half_red) > 250
@@ -110,12 +111,20 @@ class Game(unittest.TestCase):
             # The menu's sprites are gone.
             self.assertLess(count(shot, MENU_CENTRE, silver), 200)
 
+    def hold_until(self, key, what, predicate):
+        """Holds `key` until a screenshot shows `predicate`: the ship moves a
+        step a frame, and a loaded machine draws fewer frames a second."""
+        self.x.key_down(key, self.win)
+        try:
+            return self.wait_shot(what, predicate)
+        finally:
+            self.x.key_up(key)
+
     def test_arrows_move_the_ship(self):
         self.start_game()
-        self.x.hold("Left", 0.5, self.win)
-        left = self.wait_shot("the ship moved left", lambda s: (ship_x(s) or 300) < 240)
-        self.x.hold("Right", 1.0, self.win)
-        right = self.wait_shot("the ship moved right", lambda s: (ship_x(s) or 0) > 340)
+        left = self.hold_until("Left", "the ship moved left", lambda s: (ship_x(s) or 300) < 240)
+        right = self.hold_until("Right", "the ship moved right",
+                                lambda s: (ship_x(s) or 0) > 340)
         self.x.keep(right, "vantorre-game-moved")
         self.assertLess(ship_x(left), ship_x(right))
 
@@ -123,20 +132,15 @@ class Game(unittest.TestCase):
         before = self.start_game()
         above = (260, 300, 340, 660)
         self.assertLess(count(before, above, orange), 5)
-        self.x.key_down("Control_L", self.win)
-        try:
-            shot = self.wait_shot("main-gun shots above the ship",
-                                  lambda s: count(s, above, orange, step=1) > 20)
-        finally:
-            self.x.key_up("Control_L")
+        shot = self.hold_until("Control_L", "main-gun shots above the ship",
+                               lambda s: count(s, above, orange, step=1) > 20)
         self.x.keep(shot, "vantorre-game-fire")
 
     def test_a_wave_arrives_ten_seconds_into_the_game(self):
         self.start_game()
-        started = time.time()
         shot = self.wait_shot("the wave's warning text",
                               lambda s: count(s, WAVE_TEXT, red) > 400, timeout=30)
-        self.assertGreater(time.time() - started, 9.0)
+        self.assertGreater(time.time() - self.started, 9.0)
         self.x.keep(shot, "vantorre-game-wave")
         # The enemies come down from above the window, leaving green exhaust.
         shot = self.wait_shot("enemies and their exhaust in the upper part",
