@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <bitset>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -116,8 +117,8 @@ class SdlEvents : public EventSource {
           break;
         case SDL_KEYDOWN:
           if (const int vk = VirtualKeyFor(e.key.keysym.scancode)) {
-            // SDL takes a release followed within 2 ms by a press for an
-            // auto-repeat and drops the release; the X events show it was real.
+            // A press after an unreported release: SDL took the pair for an
+            // auto-repeat, but the server sends no fake releases.
             const bool afterRelease = std::exchange(pressAfterRelease_, false);
             if (afterRelease) input::KeyUp(vk);
             input::KeyDown(vk, !afterRelease &&
@@ -125,7 +126,7 @@ class SdlEvents : public EventSource {
           }
           break;
         case SDL_KEYUP:
-          unreportedRelease_ = 0;
+          if (lastRelease_) unreported_.reset(std::exchange(lastRelease_, 0));
           if (const int vk = VirtualKeyFor(e.key.keysym.scancode)) input::KeyUp(vk);
           break;
         case SDL_WINDOWEVENT:
@@ -150,15 +151,17 @@ class SdlEvents : public EventSource {
       Bool supported = False;
       inOrder_ = XkbSetDetectableAutoRepeat(display_, True, &supported) && supported;
     }
-    const unsigned released = std::exchange(unreportedRelease_, 0);
-    pressAfterRelease_ = false;
+    lastRelease_ = 0;
     if (!inOrder_) return;
     switch (x.type) {
       case KeyPress:
-        pressAfterRelease_ = x.xkey.keycode == released;
+        pressAfterRelease_ = unreported_.test(x.xkey.keycode);
+        unreported_.reset(x.xkey.keycode);
         break;
       case KeyRelease: {
-        unreportedRelease_ = x.xkey.keycode;  // until SDL reports it
+        pressAfterRelease_ = false;
+        unreported_.set(x.xkey.keycode);  // until SDL reports it
+        lastRelease_ = x.xkey.keycode;
         const KeySym sym = XkbKeycodeToKeysym(display_, static_cast<KeyCode>(x.xkey.keycode), 0, 0);
         heldThroughBox_.erase(VirtualKeyForKeysym(sym));
         break;
@@ -167,8 +170,14 @@ class SdlEvents : public EventSource {
         // Sent on focus and pointer entry: keys released while others had them.
         const std::set<int> now = KeysIn(display_, x.xkeymap.key_vector);
         std::erase_if(heldThroughBox_, [&](int vk) { return !now.count(vk); });
-        break;
+        [[fallthrough]];
       }
+      case FocusIn:
+      case FocusOut:
+        // SDL brings its key state up to date here with events of its own.
+        unreported_.reset();
+        pressAfterRelease_ = false;
+        break;
       default:
         break;
     }
@@ -176,9 +185,13 @@ class SdlEvents : public EventSource {
 
   std::set<int> heldThroughBox_;
   Display* display_ = nullptr;
-  bool inOrder_ = false;             // every X key release is a real one
-  unsigned unreportedRelease_ = 0;   // keycode of an X release SDL has not passed on
-  bool pressAfterRelease_ = false;   // the X key press just read came right after it
+  bool inOrder_ = false;  // every X key release is a real one
+  // X releases (by keycode) that SDL made no SDL_KEYUP of: it folds a release
+  // and a press of the same key under 2 ms apart into one repeat, also with
+  // other events between them.
+  std::bitset<256> unreported_;
+  unsigned lastRelease_ = 0;        // keycode of the X release just read
+  bool pressAfterRelease_ = false;  // the X press just read came after an unreported release
 };
 
 class SystemClock : public Clock {

@@ -85,22 +85,26 @@ class WindowProbe(unittest.TestCase):
         # How the held Escape is released and pressed again over the window.
         # A stopped program reads what came meanwhile at once: the release
         # together with the new press, or the press while the key is down again.
-        cases = [("one after the other", False, True),
-                 ("release and press read together", True, True),
-                 ("press read while down again", True, False)]
-        for i, (name, stop, release_first) in enumerate(cases):
+        cases = [("one after the other", "up down up"),
+                 ("release and press read together", "stop up down up"),
+                 ("another event between release and press", "stop up other down up"),
+                 ("press read while down again", "stop up down")]
+        steps = {"up": lambda: self.x.key_up("Escape"),
+                 "down": lambda: self.x.key_down("Escape"),
+                 "other": lambda: self.x.set_text_property(self.win, "PROBE_NOTE", "-")}
+        for i, (name, script) in enumerate(cases):
             with self.subTest(name):
                 if i:
                     self.app.kill()
                     self.start()
                 self.hold_escape_through_the_box()
+                words = script.split()
+                stop = words[0] == "stop"
                 with self.app.stopped() if stop else contextlib.nullcontext():
-                    self.x.key_up("Escape")
-                    self.x.key_down("Escape")
-                    if release_first:
-                        self.x.key_up("Escape")
+                    for word in words[stop:]:
+                        steps[word]()
                 box = self.box()  # a new press asks again
-                if not release_first:
+                if words[-1] == "down":
                     self.x.key_up("Escape")
                 self.x.key("Return", box)
                 self.assertEqual(self.app.wait(timeout=10), 0, self.app.output())

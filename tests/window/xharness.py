@@ -129,6 +129,8 @@ class _Xlib:
                                ctypes.c_ulong, I)
         self.XDestroyImage = _bind(x, "XDestroyImage", I, ptr(_XImage))
         self.XSendEvent = _bind(x, "XSendEvent", I, P, W, I, ctypes.c_long, ptr(_XEvent))
+        self.XChangeProperty = _bind(x, "XChangeProperty", I, P, W, A, A, I, I,
+                                     ctypes.c_char_p, I)
         self.XTestFakeKeyEvent = _bind(t, "XTestFakeKeyEvent", I, P, U, I, ctypes.c_ulong)
 
 
@@ -585,6 +587,14 @@ class XSession:
         ev.xclient.l[1] = 0
         _lib().XSendEvent(self._dpy, win, 0, 0, ctypes.byref(ev))
         self._checked("close request")
+
+    def set_text_property(self, win, name, text):
+        """Sets a STRING property on `win`. Its program gets a PropertyNotify:
+        an event that means nothing to it, among those that do."""
+        data = text.encode("latin-1")
+        _lib().XChangeProperty(self._dpy, win, self._atom(name), self._atom("STRING"), 8,
+                               0, data, len(data))
+        self._checked("property change")
 
     # -- pixels
 
