@@ -133,8 +133,13 @@ class DemoWindow(unittest.TestCase):
         self.x.request_close(win)  # the close button does nothing
         time.sleep(0.5)
         self.assertTrue(app.running(), app.output())
-        self.x.hold("Escape", 0.5, win)
-        self.assertEqual(app.wait(timeout=10), 0, app.output())
+        # Held until it ends: the demo looks at the key once a frame, and a
+        # loaded machine can take longer than a short hold for one.
+        self.x.key_down("Escape", win)
+        try:
+            self.assertEqual(app.wait(timeout=10), 0, app.output())
+        finally:
+            self.x.key_up("Escape")
 
     def unusable_picture(self, make, mentions):
         folder = tempfile.mkdtemp(prefix="partikeldemo-window-")
