@@ -105,10 +105,7 @@ class SdlEvents : public EventSource {
   void BoxClosed() { heldThroughBox_ = PhysicallyHeldKeys(); }
 
   void Pump() override {
-    if (!inOrder_ && !heldThroughBox_.empty()) {
-      const std::set<int> now = PhysicallyHeldKeys();
-      std::erase_if(heldThroughBox_, [&](int vk) { return !now.count(vk); });
-    }
+    if (!inOrder_ && !heldThroughBox_.empty()) KeepOnlyHeld(PhysicallyHeldKeys());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -143,6 +140,10 @@ class SdlEvents : public EventSource {
   }
 
  private:
+  void KeepOnlyHeld(const std::set<int>& held) {
+    std::erase_if(heldThroughBox_, [&](int vk) { return !held.count(vk); });
+  }
+
   // Each X event comes just before the SDL events made from it.
   void OnXEvent(const XEvent& x) {
     if (!display_) {
@@ -168,8 +169,7 @@ class SdlEvents : public EventSource {
       }
       case KeymapNotify: {
         // Sent on focus and pointer entry: keys released while others had them.
-        const std::set<int> now = KeysIn(display_, x.xkeymap.key_vector);
-        std::erase_if(heldThroughBox_, [&](int vk) { return !now.count(vk); });
+        KeepOnlyHeld(KeysIn(display_, x.xkeymap.key_vector));
         [[fallthrough]];
       }
       case FocusIn:
