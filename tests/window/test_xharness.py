@@ -101,6 +101,13 @@ class Harness(unittest.TestCase):
         self.assertLess(time.monotonic() - started, 5)
         self.assertEqual(app.proc.returncode, -9)
 
+    def test_output_read_while_the_program_writes_stays_whole(self):
+        app = self.x.run(["sh", "-c", "i=0; while [ $i -lt 3000 ]; do i=$((i+1)); echo $i; done"])
+        while app.running():
+            app.stdout()
+        self.assertEqual(app.wait(timeout=10), 0)
+        self.assertEqual(app.stdout().split(), [str(i) for i in range(1, 3001)])
+
     def test_program_exiting_before_its_window_fails_fast_with_its_output(self):
         app = self.x.run(["sh", "-c", "echo cannot start >&2; exit 3"])
         with self.assertRaisesRegex(xharness.HarnessError, r"exited with 3(.|\n)*cannot start"):

@@ -290,9 +290,13 @@ class App:
         self._err.close()
 
     def _read(self, f):
-        f.flush()
-        f.seek(0)
-        return f.read().decode("utf-8", "replace")
+        # pread leaves the file offset alone: the program shares it, and a seek
+        # here would make its next write land over what it wrote before.
+        chunks, offset = [], 0
+        while chunk := os.pread(f.fileno(), 1 << 16, offset):
+            chunks.append(chunk)
+            offset += len(chunk)
+        return b"".join(chunks).decode("utf-8", "replace")
 
     def stdout(self):
         return self._read(self._out)
