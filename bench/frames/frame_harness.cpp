@@ -29,6 +29,7 @@
 #include "platform/platform.h"
 #include "sdl_renderer.h"
 #include "shooter.h"
+#include "../../tests/support/demo_field.h"
 
 extern char** environ;
 
@@ -185,10 +186,7 @@ int Demo(Target target, int frames) {
   Install(target, false);
   OpenGraphicsWindow(kDemoWidth, kDemoHeight);
   SeedRandom(1);
-  const std::vector<uint32_t> black(size_t(kDemoWidth) * kDemoHeight, 0);
-  ParticleList = MakeList<partikel>();
-  ScanPicture(TPixmap{kDemoWidth, kDemoHeight, kDemoWidth, black.data()});
-  ColR = 200, ColG = 120, ColB = 60;
+  ScanBlackField();
   SetClsColor(20, 40, 60);
   Samples s;
   for (int i = 0; i < frames; ++i) {

@@ -9,6 +9,7 @@
 #include "partikel.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "../../tests/support/demo_field.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ void BuildField(hl::Pixels pixels) {
   hl::TheRandom().record = false;
   OpenGraphicsWindow(kDemoWidth, kDemoHeight);
   SeedRandom(1);
-  const std::vector<uint32_t> black(size_t(kDemoWidth) * kDemoHeight, 0);
-  ParticleList = MakeList<partikel>();
-  ScanPicture(TPixmap{kDemoWidth, kDemoHeight, kDemoWidth, black.data()});
-  ColR = 200;
-  ColG = 120;
-  ColB = 60;
+  ScanBlackField();
 }
 
 void ResetToCentre() {

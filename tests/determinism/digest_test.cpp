@@ -18,6 +18,7 @@
 #include "shooter.h"
 
 #include "../support/digest.h"
+#include "../support/demo_field.h"
 
 namespace {
 
@@ -83,10 +84,7 @@ std::string DemoRun(hl::Pixels pixels, int frames, int pixelEvery) {
   hl::TheRandom().record = false;
   OpenGraphicsWindow(kDemoWidth, kDemoHeight);
   SeedRandom(7);
-  const std::vector<uint32_t> black(size_t(kDemoWidth) * kDemoHeight, 0);
-  ParticleList = MakeList<partikel>();
-  ScanPicture(TPixmap{kDemoWidth, kDemoHeight, kDemoWidth, black.data()});
-  ColR = 200, ColG = 120, ColB = 60;
+  ScanBlackField();
   SetClsColor(20, 40, 60);
   LastColorChange = ElapsedMillis();
   Digest d;
