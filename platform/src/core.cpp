@@ -189,22 +189,8 @@ void DrawRect(float x, float y, float width, float height) {
   if (plat::Renderer* r = RendererForPrimitive()) r->DrawRect(x, y, width, height, S().draw);
 }
 
-namespace {
-uint8_t PlotAlpha(float alpha) {
-  return static_cast<uint8_t>(plat::core::ClampAlpha(alpha) * 255.0 + 0.5);
-}
-}  // namespace
-
-void Plot(float x, float y) {
-  plat::core::State& s = S();
-  if (s.plots.empty()) s.plotBlend = s.draw.blend;
-  s.plots.push_back({TruncToInt(x), TruncToInt(y), plat::core::ClampColour(s.draw.r),
-                     plat::core::ClampColour(s.draw.g), plat::core::ClampColour(s.draw.b),
-                     PlotAlpha(s.draw.alpha)});
-}
-
-// As `count` calls of Plot: the run's blend mode is taken if it is the first,
-// and every slot gets the colour and alpha Plot would give it.
+// The frame's next `count` plots: the run takes the blend mode if it is the
+// first, and every slot the clamped drawing colour and alpha.
 plat::PlotRun::PlotRun(size_t count) : count_(count) {
   if (count == 0) return;
   plat::core::State& s = S();
@@ -212,9 +198,12 @@ plat::PlotRun::PlotRun(size_t count) : count_(count) {
   r_ = plat::core::ClampColour(s.draw.r);
   g_ = plat::core::ClampColour(s.draw.g);
   b_ = plat::core::ClampColour(s.draw.b);
-  a_ = PlotAlpha(s.draw.alpha);
+  a_ = static_cast<uint8_t>(plat::core::ClampAlpha(s.draw.alpha) * 255.0 + 0.5);
   out_ = s.plots.Extend(count);
 }
+
+// One plot is a run of one.
+void Plot(float x, float y) { plat::PlotRun(1).Put(0, x, y); }
 
 void DrawTextAt(const std::string& text, float x, float y) {
   if (text.empty()) return;

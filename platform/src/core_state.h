@@ -48,10 +48,6 @@ class PlotBuffer {
   size_t size() const { return size_; }
   const PlotPoint* data() const { return data_; }
   void clear() { size_ = 0; }  // the room is kept for the next frame
-  void push_back(const PlotPoint& p) {
-    if (size_ == capacity_) Grow(1);
-    data_[size_++] = p;
-  }
   // `n` more plots, not yet set; the pointer holds until the buffer next grows.
   PlotPoint* Extend(size_t n) {
     if (capacity_ - size_ < n) Grow(n);
