@@ -63,10 +63,14 @@ configure() {
   cmake -S "$ROOT" -B "$build" -G Ninja "$@"
 }
 
+# With target names, only those and what they need (their libraries, and the
+# images their post-build steps copy beside them); without, everything.
 build() {
-  say "building in $BUILD"
+  local targets=()
+  [ $# -eq 0 ] || targets=(--target "$@")
+  say "building in $BUILD${*:+ (only $*)}"
   configure "$BUILD"
-  cmake --build "$BUILD" -j"$JOBS"
+  cmake --build "$BUILD" -j"$JOBS" "${targets[@]}"
 }
 
 # ---- tests ------------------------------------------------------------------
@@ -184,7 +188,7 @@ fuzz_short() {
 
 cmd_build() {
   install_packages
-  build
+  build "$@"
 }
 
 cmd_test() {
@@ -205,7 +209,8 @@ cmd_play() {
     demo | partikeldemo) name=partikeldemo ;;
     *) die "unknown program '$1' (use: play, or play demo)" ;;
   esac
-  cmd_build
+  # Both programs, not the tests and benchmarks.
+  cmd_build vantorre partikeldemo
   local exe="$BUILD/$name/$name"
   [ -x "$exe" ] || die "$exe was not built"
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
