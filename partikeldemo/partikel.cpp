@@ -69,18 +69,16 @@ void SteerRange(const std::vector<partikel*>& items, size_t begin, size_t end,
   }
 }
 
-// The list never changes after the scan; its elements are walked through
-// this array so the frame's hot loop does no reference counting.
-// Holding the list keeps every element alive while its pointer is kept.
+// The frame's hot loop walks the elements through this array, so it does no
+// reference counting. It is made again after any change of the list: an
+// element removed from it may be gone, and one added must be steered.
 struct Snapshot {
-  std::shared_ptr<TList<partikel>> list;
+  std::shared_ptr<TList<partikel>> list;  // held, so its address is not reused
+  uint64_t changes = 0;
   std::vector<partikel*> items;
 
   bool Matches(const std::shared_ptr<TList<partikel>>& l) const {
-    if (l != list) return false;
-    if (!l) return true;
-    if (static_cast<size_t>(l->Count()) != items.size()) return false;
-    return items.empty() || (l->First().get() == items.front() && l->Last().get() == items.back());
+    return l == list && (!l || l->Changes() == changes);
   }
 };
 
@@ -89,6 +87,7 @@ const std::vector<partikel*>& Particles() {
   if (!snap.Matches(ParticleList)) {
     snap.items.clear();
     snap.list = ParticleList;
+    snap.changes = snap.list ? snap.list->Changes() : 0;
     if (snap.list)
       for (auto e = snap.list->ObjectEnumerator(); e.HasNext();)
         snap.items.push_back(e.NextObject().get());

@@ -1,6 +1,7 @@
 // How a particle moves: whole-pixel steps toward its target, cut toward zero.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -158,6 +159,52 @@ TEST_F(Steering, PlotsEveryParticleInListOrderInTheParticleColour) {
   EXPECT_EQ(got, (std::vector<std::tuple<int, int, int, int, int>>{
                      {200, 154, 60, 70, 80}, {-30, 15, 60, 70, 80}, {205, 150, 60, 70, 80}}));
   EXPECT_EQ(Part, ParticleList->Last());
+}
+
+// The list may change between frames anywhere, also where its count and
+// ends stay the same; the next frame steers and plots exactly what it holds.
+TEST_F(Steering, EveryChangeOfTheListIsSeenByTheNextFrame) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const auto second = [] {
+    auto e = ParticleList->ObjectEnumerator();
+    e.NextObject();
+    return e.NextObject();
+  };
+  const std::vector<Case> cases = {
+      {"append", [this] { Add(10, 10, 100, 100, 4.5f); }},
+      {"remove the middle", [&] { ParticleList->Remove(second()); }},
+      {"replace the middle",
+       [&, this] {
+         // Same count, same first and last: only the middle is new.
+         const auto middle = second();
+         const auto last = ParticleList->Last();
+         ParticleList->Remove(middle);
+         ParticleList->Remove(last);
+         Add(10, 10, 100, 100, 4.5f);
+         ListAppend(ParticleList, last);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleList = MakeList<partikel>();
+    Add(200, 150, 300, 150, 5.5f);
+    Add(50, 60, 50, 260, 4.5f);
+    Add(300, 200, 300, 100, 5.5f);
+    UpdateParticles();
+    PlottedThisFrame();
+    c.change();  // what is taken out is freed here: the list held it alone
+    UpdateParticles();
+    std::vector<std::pair<int, int>> held, plotted;
+    for (const auto& p : *ParticleList) held.emplace_back(p->x, p->y);
+    for (const auto& pt : PlottedThisFrame()) plotted.emplace_back(pt.x, pt.y);
+    EXPECT_EQ(plotted, held);
+    // The new particle, if any, has taken its first step from (10, 10).
+    for (const auto& p : *ParticleList)
+      if (p->zx == 100) EXPECT_NE(std::make_pair(p->x, p->y), std::make_pair(10, 10));
+  }
 }
 
 TEST_F(Steering, EmptyListDoesNothingNotEvenSetTheColour) {

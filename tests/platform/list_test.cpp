@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,6 +91,37 @@ TEST(List, RemoveByIdentityAndStaleLinksAreHarmless) {
   other.RemoveLink(f.items[0]->link);  // another list's link: ignored
   EXPECT_EQ(f.Values(), (std::vector<int>{0, 2}));
   EXPECT_EQ(f.list.Last()->value, 2);
+}
+
+// A copy of the elements is stale after any change of membership, and only then.
+TEST(List, ChangesCountEveryAppendAndRemovalOnly) {
+  Fixture f(4);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool changes;
+  };
+  const std::vector<Step> steps = {
+      {"walk", [&] { f.Values(); }, false},
+      {"remove a middle one", [&] { f.list.RemoveLink(f.items[1]->link); }, true},
+      {"remove it again", [&] { f.list.RemoveLink(f.items[1]->link); }, false},
+      {"remove by identity", [&] { f.list.Remove(f.items[2]); }, true},
+      {"remove what is not there", [&] { f.list.Remove(f.items[2]); }, false},
+      {"append", [&] { f.list.AddLast(f.items[1]); }, true},
+      {"remove during a walk",
+       [&] {
+         for (auto& e : f.list)
+           if (e->value == 3) f.list.RemoveLink(f.items[3]->link);
+       },
+       true},
+      {"clear", [&] { f.list.Clear(); }, true},
+      {"clear an empty list", [&] { f.list.Clear(); }, false},
+  };
+  for (const Step& s : steps) {
+    const uint64_t before = f.list.Changes();
+    s.act();
+    EXPECT_EQ(f.list.Changes() != before, s.changes) << s.what;
+  }
 }
 
 TEST(List, AppendAfterRemovingTheTail) {

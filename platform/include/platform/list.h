@@ -13,6 +13,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -90,6 +91,7 @@ class TList {
     node->slot = base_ + slots_.size();
     slots_.PushBack(Slot{std::move(value), node});
     ++count_;
+    ++changes_;
     return node;
   }
 
@@ -102,6 +104,7 @@ class TList {
     Link node = std::move(slots_[at].node);  // `link` may be this very pointer
     --count_;
     ++gaps_;
+    ++changes_;
     if (walks_ > 0) {
       held_.push_back(at);
       return;
@@ -128,6 +131,9 @@ class TList {
 
   int Count() const { return count_; }
   bool IsEmpty() const { return count_ == 0; }
+  // Goes up with every append and removal: whoever keeps a copy of the
+  // elements can tell at once that it is stale, wherever the change was.
+  uint64_t Changes() const { return changes_; }
 
   std::shared_ptr<T> First() const {
     for (size_t at = 0; at < slots_.size(); ++at)
@@ -141,6 +147,7 @@ class TList {
   }
 
   void Clear() {
+    if (count_ > 0) ++changes_;
     if (walks_ > 0) {
       for (size_t at = 0; at < slots_.size(); ++at) {
         if (!slots_[at].node) continue;
@@ -285,6 +292,7 @@ class TList {
   mutable size_t base_ = 0;  // slot number of slots_[0]
   mutable size_t gaps_ = 0;
   int count_ = 0;
+  uint64_t changes_ = 0;
   mutable int walks_ = 0;
   mutable std::vector<size_t> held_;  // gaps made during the open walks
 };
