@@ -19,7 +19,7 @@ int T_Partikel_Flash::Update(int layer) {
       if (p.timer->Check()) p.timer.reset();
       return;
     }
-    p.colour->a = static_cast<float>(p.colour->a - 0.001f * static_cast<double>(p.strange));
+    p.colour->a = static_cast<float>(p.colour->a - 0.001 * p.strange);  // in double, as the text's fade
     p.colour->AplyGradient();
     p.colour->USE();
     SetDrawScale(1, 1);

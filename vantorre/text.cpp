@@ -23,7 +23,9 @@ int T_Partikel_Text::Create(const std::string& text, float x, float y) {
 
 int T_Partikel_Text::Update(int layer) {
   UpdateLayer(*list, layer, [](T_Partikel_Text& p) {
-    p.colour->a = static_cast<float>(static_cast<double>(p.colour->a) - 0.005f);
+    // A double constant: in float, 0.005 would drift the stored alpha by a
+    // unit in the last place over the text's life.
+    p.colour->a = static_cast<float>(static_cast<double>(p.colour->a) - 0.005);
     p.colour->AplyGradient();
     p.colour->USE();
     SetDrawScale(p.ScaleX, p.ScaleY);

@@ -33,15 +33,15 @@ TEST_F(FlashTest, WaitsOneUpdateThenFadesOverItsLifetime) {
       MakeFlash(delay, c.strange);
       EXPECT_TRUE(UpdateOnce().empty()) << "the waiting update draws nothing";
       int drawn = 0;
-      float firstAlpha = 0;
+      float alpha = 1.0f;  // each step in double, then stored as a float
       while (T_Partikel_Flash::list->Count() > 0 && drawn < 1000) {
         auto rects = UpdateOnce();
         ASSERT_EQ(rects.size(), 1u);
-        if (drawn == 0) firstAlpha = rects[0].state.alpha;
+        alpha = static_cast<float>(static_cast<double>(alpha) - 0.001 * c.strange);
+        ASSERT_EQ(rects[0].state.alpha, alpha) << "update " << drawn + 1;
         ++drawn;
       }
       EXPECT_EQ(drawn, c.updatesDrawn);
-      EXPECT_FLOAT_EQ(firstAlpha, static_cast<float>(1.0f - 0.001f * static_cast<double>(c.strange)));
       EXPECT_EQ(ParticleCount, 0);
     }
   }

@@ -27,8 +27,13 @@ TEST_F(TextTest, FadesOutInTwoHundredAndOneUpdates) {
   T_Partikel_Text::Create("+40", 300, 400);
   const auto updates = RunOut(0);
   ASSERT_EQ(updates.size(), 201u);
-  for (const auto& u : updates) ASSERT_EQ(u.size(), 1u);
-  EXPECT_FLOAT_EQ(updates.front()[0].state.alpha, 0.995f);
+  // Every step is taken in double and only then stored as a float.
+  float alpha = 1.0f;
+  for (size_t i = 0; i < updates.size(); ++i) {
+    ASSERT_EQ(updates[i].size(), 1u);
+    alpha = static_cast<float>(static_cast<double>(alpha) - 0.005);
+    ASSERT_EQ(updates[i][0].state.alpha, alpha) << "update " << i + 1;
+  }
   EXPECT_GT(updates[199][0].state.alpha, 0);
   EXPECT_LT(updates.back()[0].state.alpha, 0) << "its last update shows nothing";
   EXPECT_EQ(ParticleCount, 0);
