@@ -108,7 +108,7 @@ class Determinism : public ::testing::Test {
 };
 
 TEST_F(Determinism, ShooterReplayDrawsTheSameFrames) {
-  EXPECT_EQ(ShooterRun(hl::Pixels::Record, 4000, 0), "6b1350c0f854dab2");
+  EXPECT_EQ(ShooterRun(hl::Pixels::Record, 4000, 0), "93abac0385097de1");
 }
 
 TEST_F(Determinism, ShooterReplayMakesTheSamePixels) {

@@ -118,6 +118,11 @@ TEST_F(EnemyTest, NewEnemiesAreHandledInTheirWaveFrameAndFireAtOnce) {
   EXPECT_EQ(first->X, 100.0f);
   EXPECT_EQ(first->Y, -80.0f);
   EXPECT_EQ(ImageDraws(TShip::img).size(), 2u);
+  // Each one's exhaust starts at its own position, on the row above the window.
+  const auto puffs = All(*T_Partikel_Schweif::list);
+  ASSERT_EQ(puffs.size(), 2u);
+  EXPECT_EQ(puffs[0]->X, 100.0f);
+  for (const auto& puff : puffs) EXPECT_EQ(puff->Y, -80.0f);
   // Each fired once from above the window; such a shot goes in its first update.
   ASSERT_EQ(T_Shot::list->Count(), 2);
   EXPECT_EQ(T_Shot::list->First()->Y, -80.0f);
