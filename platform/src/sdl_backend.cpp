@@ -231,13 +231,39 @@ class SdlDialogs : public Dialogs {
       events->BoxClosed();
     }
     if (shown != 0) {
-      std::fprintf(stderr, "cannot show a message box (%s): %s\n", SDL_GetError(), text.c_str());
-      return 0;
+      // A question that cannot be asked must not block what the user asked
+      // for (with Cancel the quit question could never be answered): it goes
+      // ahead, and there is nothing to save that OK could lose.
+      std::fprintf(stderr, "cannot show a message box (%s)%s: %s\n", SDL_GetError(),
+                   confirm ? ", taken as OK" : "", text.c_str());
+      return confirm ? 1 : 0;
     }
     // Closed any other way than by a button: Cancel.
     return pressed == 1 ? 1 : 0;
   }
 };
+
+// Only video drivers that show something on a screen, unless SDL_VIDEODRIVER
+// names one: SDL would otherwise fall back to its offscreen driver when no
+// display opens, and the program would run unseen.
+void AskForDisplayDrivers() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && *asked) return;
+  // Wayland cannot connect without a runtime folder or a socket named
+  // outright, and libwayland would print a complaint of its own.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool waylandReachable = (runtime && *runtime) || (wayland && *wayland == '/') ||
+                                std::getenv("WAYLAND_SOCKET");
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "wayland" && !waylandReachable) continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
 
 // Ends the run: the renderer and the window close at once. SDL_Quit is left
 // out on purpose: at the process end it would only unload the GL driver and
@@ -275,10 +301,12 @@ int RunProgram(int argc, char** argv, void (*body)()) {
   // whenever SDL_RENDER_DRIVER picks the driver.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  AskForDisplayDrivers();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    const std::string message = std::string("Cannot start SDL: ") + SDL_GetError();
-    std::fprintf(stderr, "%s\n", message.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Error", message.c_str(), nullptr);
+    // No box: without a video driver there is nothing to show one on.
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "cannot open a window: %s (%s%s)\n", SDL_GetError(),
+                 display && *display ? "DISPLAY=" : "DISPLAY is not set", display ? display : "");
     return 1;
   }
   Backends b;

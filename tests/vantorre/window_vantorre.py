@@ -1,5 +1,6 @@
 """vantorre in a real window: title and size, the menu, the quit question,
-the F1 overlay, the F2 box, ending with OK, and a missing strip.
+the F1 overlay, the F2 box, ending with OK, a quit box that cannot open, and
+a missing strip.
 
 Usage: window_vantorre.py <program> [unittest names...]"""
 
@@ -127,6 +128,15 @@ class Vantorre(unittest.TestCase):
         app, win = self.start()
         self.quit_box(app, win, "Return")
         self.assertEqual(app.wait(timeout=10), 0, app.output())
+
+    def test_a_quit_box_that_cannot_open_ends_the_program(self):
+        # The question cannot be asked: the quit goes ahead, reported.
+        app, win = self.start()
+        with self.x.refusing_new_clients():
+            self.x.key("Escape", win)
+            self.assertEqual(app.wait(timeout=10), 0, app.output())
+        self.assertIn("cannot show a message box", app.stderr())
+        self.assertIn("taken as OK: Wirklich beenden?", app.stderr())
 
     def test_a_missing_strip_stops_with_exit_code_1_naming_it(self):
         folder = tempfile.mkdtemp(prefix="vantorre-window-")

@@ -600,6 +600,26 @@ class XSession:
                                0, data, len(data))
         self._checked("property change")
 
+    @contextlib.contextmanager
+    def refusing_new_clients(self):
+        """Inside the block the server is at its client limit: a program's
+        connection stays, but a new one (an SDL message box opens its own)
+        is refused."""
+        x = _lib()
+        held = []
+        try:
+            while len(held) < 4096:
+                dpy = x.XOpenDisplay(self.display.encode())
+                if not dpy:
+                    break
+                held.append(dpy)
+            else:
+                raise HarnessError("the server takes any number of clients")
+            yield
+        finally:
+            for dpy in held:
+                x.XCloseDisplay(dpy)
+
     # -- pixels
 
     def screenshot(self, win):
