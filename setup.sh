@@ -162,7 +162,9 @@ benchmarks_short() {
 
 # A bounded fuzz run of the image loader: libFuzzer through clang-14, in its
 # own folder, from the seeds the build writes plus every committed regression.
-# One allocation may reach the loader's largest (64 Mi pixels of 4 bytes).
+# The target skips pictures over one mega-pixel, so no honest allocation passes
+# 4 MB: the malloc limit of 8 MB stops any chunk length or header believed
+# (a 9 MB text chunk as much as a 2 GiB one).
 # A finding stops CI; its input lands in build-fuzz/findings, to be fixed and
 # committed under tests/reliability/fuzz/regressions. FUZZ_SECONDS overrides.
 fuzz_short() {
@@ -175,7 +177,7 @@ fuzz_short() {
   cp "$build"/tests/reliability/fuzz/seeds/* "$build/corpus/"
   say "fuzzing the image loader for ${FUZZ_SECONDS:-75} s"
   "$build/tests/reliability/fuzz/image_fuzz" -max_total_time="${FUZZ_SECONDS:-75}" \
-    -rss_limit_mb=2048 -malloc_limit_mb=320 -timeout=10 -max_len=65536 -print_final_stats=1 \
+    -rss_limit_mb=1024 -malloc_limit_mb=8 -timeout=10 -max_len=65536 -print_final_stats=1 \
     -artifact_prefix="$build/findings/" "$build/corpus" "$ROOT/tests/reliability/fuzz/regressions" \
     2>"$build/fuzz.log" || {
       tail -n 60 "$build/fuzz.log" >&2

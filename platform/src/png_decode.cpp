@@ -81,6 +81,11 @@ bool DecodeRaw(FILE* file, RawImage* out, std::unique_ptr<uint32_t[]>* pixels, c
   png_set_user_limits(png, kMaxSide, kMaxSide);
   png_set_chunk_cache_max(png, 1000);
   png_set_chunk_malloc_max(png, 8u << 20);
+  // Every chunk but IHDR, PLTE, tRNS, IDAT and IEND is read past in small
+  // pieces and dropped. Without this libpng allocates and clears whatever a
+  // text, palette or Exif chunk claims (its chunk limit only warns), up to
+  // 2 GB for a file of a hundred bytes. None of them changes our pixels.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
 
   const uint32_t width = png_get_image_width(png, info);
@@ -127,15 +132,17 @@ struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
 };
 
-// What the first bytes already tell: not a PNG, cut short, or a header that
-// claims more pixels than we accept. Empty when decoding may go on.
+// What the first bytes already tell: not a PNG, cut short, no IHDR first, or a
+// header that claims more pixels than we accept. Empty when decoding may go on.
 std::string CheckStart(FILE* file) {
   unsigned char start[kPeekSize];
   const size_t got = std::fread(start, 1, kPeekSize, file);
   const size_t signatureBytes = got < 8 ? got : 8;
   if (png_sig_cmp(start, 0, signatureBytes) != 0) return "not a PNG file";
   if (got < 8) return "truncated";
-  if (got == kPeekSize && std::memcmp(start + 12, "IHDR", 4) == 0) {
+  if (got == kPeekSize) {
+    // libpng would read past any chunk before IHDR now that it skips them.
+    if (std::memcmp(start + 12, "IHDR", 4) != 0) return "missing IHDR";
     char buffer[kMessageSize];
     if (const char* problem = SizeProblem(BigEndian32(start + 16), BigEndian32(start + 20), buffer))
       return problem;

@@ -2,6 +2,7 @@
 // the file and the fault: never a crash, a hang or a huge allocation.
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 
 #include "image_test_base.h"
@@ -72,14 +73,35 @@ std::vector<uint8_t> ClaimedSize(uint32_t width, uint32_t height) {
   return png;
 }
 
-// An ancillary chunk right after IHDR that claims about 2 GB but brings
-// only a few bytes: nothing may be allocated for the claim.
-std::vector<uint8_t> HugeChunkClaim(const char type[4]) {
+constexpr uint32_t kClaim2G = 0x7FFFFFF0;
+constexpr uint32_t kClaim9M = 9000000;
+
+// The first data bytes a writer would put into a chunk of `type`, so libpng
+// gets past its own first checks of the content.
+std::vector<uint8_t> ChunkStart(const std::string& type) {
+  std::string s = type == "eXIf" ? std::string("MM\0*\0\0\0\x08", 8) : std::string("Comment\0", 8);
+  s += "made by hand, no more than this";
+  return {s.begin(), s.end()};
+}
+
+// A chunk right after IHDR that claims `length` bytes but brings only its
+// first few: the file ends inside it, some 150 bytes in all.
+std::vector<uint8_t> ChunkClaim(const char type[4], uint32_t length = kClaim2G) {
+  std::vector<uint8_t> png = Cut(33);
+  for (int i = 0; i < 4; ++i) png.push_back(uint8_t(length >> (24 - 8 * i)));
+  png.insert(png.end(), type, type + 4);
+  const auto start = ChunkStart(type);
+  for (int i = 0; i < 3; ++i) png.insert(png.end(), start.begin(), start.end());
+  return png;
+}
+
+// A chunk of `type` before IHDR, complete and with its CRC.
+std::vector<uint8_t> ChunkBeforeHeader(const char type[4]) {
   auto png = ValidPng();
-  const size_t after = fixture::FindChunk(png, "IHDR") + 8 + 13 + 4;
-  const uint8_t chunk[] = {0x7F, 0xFF, 0xFF, 0xF0, uint8_t(type[0]), uint8_t(type[1]),
-                           uint8_t(type[2]), uint8_t(type[3]), 'a', 'b', 'c', 0};
-  png.insert(png.begin() + ptrdiff_t(after), std::begin(chunk), std::end(chunk));
+  const uint8_t chunk[] = {0, 0, 0, 1, uint8_t(type[0]), uint8_t(type[1]), uint8_t(type[2]),
+                           uint8_t(type[3]), 'x', 0, 0, 0, 0};
+  png.insert(png.begin() + 8, std::begin(chunk), std::end(chunk));
+  fixture::FixCrc(png, 8);
   return png;
 }
 
@@ -116,8 +138,16 @@ const BadCase kCases[] = {
     {"garbled_deflate", GarbledDeflate, "IDAT"},
     {"huge_sides", [] { return ClaimedSize(100000, 100000); }, "100000x100000 pixels is too large"},
     {"huge_area", [] { return ClaimedSize(10000, 10000); }, "10000x10000 pixels is too large"},
-    {"huge_profile_chunk", [] { return HugeChunkClaim("iCCP"); }, "truncated"},
-    {"huge_unknown_chunk", [] { return HugeChunkClaim("zzZz"); }, "truncated"},
+    {"huge_text_chunk", [] { return ChunkClaim("tEXt"); }, "truncated"},
+    {"huge_compressed_text_chunk", [] { return ChunkClaim("zTXt"); }, "truncated"},
+    {"huge_international_text_chunk", [] { return ChunkClaim("iTXt"); }, "truncated"},
+    {"huge_suggested_palette_chunk", [] { return ChunkClaim("sPLT"); }, "truncated"},
+    {"huge_exif_chunk", [] { return ChunkClaim("eXIf"); }, "truncated"},
+    {"huge_profile_chunk", [] { return ChunkClaim("iCCP"); }, "truncated"},
+    {"huge_unknown_chunk", [] { return ChunkClaim("zzZz"); }, "truncated"},
+    {"text_chunk_of_9mb", [] { return ChunkClaim("tEXt", kClaim9M); }, "truncated"},
+    {"text_chunk_before_header", [] { return ChunkBeforeHeader("tEXt"); }, "missing IHDR"},
+    {"unknown_chunk_before_header", [] { return ChunkBeforeHeader("zzZz"); }, "missing IHDR"},
     {"one_side_too_long", [] { return ClaimedSize(16385, 1); }, "too large"},
     {"too_few_cells", ValidPng, "8x8 holds 4 cells of 4x4, 5 needed", 4, 4, 1, 4},
     {"cell_wider_than_image", ValidPng, "8x8 holds 0 cells of 9x4, 1 needed", 9, 4, 0, 1},
@@ -150,6 +180,63 @@ TEST_P(BadInputTest, ALoadStartedAheadGivesTheSameReason) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Resident memory of this process: its peak since Start, over what it was then.
+class PeakMemory {
+ public:
+  // False where the kernel does not let the peak be reset.
+  bool Start() {
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak drops to the current size
+    atKb_ = Field("VmRSS:");
+    return Field("VmHWM:") <= atKb_ + 64;
+  }
+  int64_t GrowthKb() const { return Field("VmHWM:") - atKb_; }
+
+ private:
+  static int64_t Field(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    int64_t kb = -1;
+    while (status >> word)
+      if (word == name && status >> kb) break;
+    return kb;
+  }
+  int64_t atKb_ = 0;
+};
+
+// A chunk we do not use is read past in small pieces: a lying length costs
+// nothing, and a real chunk of 9 MB is not held either. Before, libpng
+// allocated and cleared each claim (2 GB, seconds).
+TEST_F(BadInputTest, ChunksWeDoNotUseAreNeverHeldInMemory) {
+  constexpr int64_t kBoundKb = 4 * 1024;
+  PeakMemory peak;
+  if (!peak.Start()) GTEST_SKIP() << "the peak resident size cannot be reset here";
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "eXIf", "iCCP", "zzZz"}) {
+    for (const uint32_t claim : {kClaim2G, kClaim9M}) {
+      SCOPED_TRACE(std::string(type) + " claiming " + std::to_string(claim));
+      const std::string path = Write("claim.png", ChunkClaim(type, claim));
+      ASSERT_TRUE(peak.Start());
+      EXPECT_FALSE(LoadImageFile(path));
+      EXPECT_LT(peak.GrowthKb(), kBoundKb);
+      EXPECT_EQ(plat::LastImageError(), path + ": truncated");
+    }
+  }
+  // A valid picture carrying 9 MB of text.
+  auto png = ValidPng();
+  const std::string text = "Comment\0" + std::string(kClaim9M, 'x');
+  std::vector<uint8_t> chunk = {uint8_t(text.size() >> 24), uint8_t(text.size() >> 16),
+                                uint8_t(text.size() >> 8), uint8_t(text.size()), 't', 'E', 'X', 't'};
+  chunk.insert(chunk.end(), text.begin(), text.end());
+  chunk.resize(chunk.size() + 4);
+  const size_t at = fixture::FindChunk(png, "IDAT");
+  png.insert(png.begin() + ptrdiff_t(at), chunk.begin(), chunk.end());
+  fixture::FixCrc(png, at);
+  const std::string path = Write("text.png", png);
+  png = {};
+  ASSERT_TRUE(peak.Start());
+  EXPECT_TRUE(LoadImageFile(path)) << plat::LastImageError();
+  EXPECT_LT(peak.GrowthKb(), kBoundKb);
+}
 
 TEST_F(BadInputTest, DirectoryIsRefused) {
   const std::string path = dir_ + "/folder.png";
