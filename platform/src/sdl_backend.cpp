@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/XKBlib.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bitset>
 #include <climits>
 #include <cstdio>
@@ -23,6 +27,59 @@ namespace plat {
 
 namespace {
 SDL_Window* g_window = nullptr;  // the parent of message boxes
+
+void CloseWindow();
+
+// SIGINT and SIGTERM end a run. They are not the close button, which each
+// program answers its own way, so SDL must not turn them into SDL_QUIT.
+std::atomic<int> g_signal{0};  // received, for the frame loop to end on
+std::atomic<int> g_inBox{0};   // a message box blocks the frame loop
+pid_t g_pid = 0;
+
+void OnEndSignal(int sig) {
+  g_signal = sig;
+  // A box blocks the frame loop until it is answered: end at once. The
+  // window goes with the process, and the box with it (BoxDiesWithUs).
+  if (g_inBox) {
+    signal(sig, SIG_DFL);
+    raise(sig);
+  }
+}
+
+// SDL shows an X11 box from a child process of its own: one forked while a
+// box opens is killed when we end, so no box outlives the program.
+void BoxDiesWithUs() {
+  if (!g_inBox) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != g_pid) _exit(1);  // we ended before that took hold
+}
+
+void InstallEndSignals() {
+  g_pid = getpid();
+  pthread_atfork(nullptr, nullptr, BoxDiesWithUs);
+  for (const int sig : {SIGINT, SIGTERM}) {
+    struct sigaction old {};
+    // One ignored from the start (nohup, a background job) stays ignored.
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+    struct sigaction on {};
+    on.sa_handler = OnEndSignal;
+    sigemptyset(&on.sa_mask);
+    on.sa_flags = SA_RESTART;
+    sigaction(sig, &on, nullptr);
+  }
+}
+
+// With a signal received the window closes and the process ends by that
+// signal, with the status it would have had without a handler.
+void EndIfSignalled() {
+  const int sig = g_signal;
+  if (sig == 0) return;
+  CloseWindow();
+  std::fflush(nullptr);
+  signal(sig, SIG_DFL);
+  raise(sig);
+  _exit(128 + sig);
+}
 
 class WindowRenderer : public SdlRenderer {
  public:
@@ -105,6 +162,7 @@ class SdlEvents : public EventSource {
   void BoxClosed() { heldThroughBox_ = PhysicallyHeldKeys(); }
 
   void Pump() override {
+    EndIfSignalled();
     if (!inOrder_ && !heldThroughBox_.empty()) KeepOnlyHeld(PhysicallyHeldKeys());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -226,7 +284,10 @@ class SdlDialogs : public Dialogs {
     box.numbuttons = confirm ? 2 : 1;
     box.buttons = buttons;
     int pressed = -1;
+    g_inBox = 1;
+    EndIfSignalled();  // one that came just before
     const int shown = SDL_ShowMessageBox(&box, &pressed);
+    g_inBox = 0;
     if (auto* events = dynamic_cast<SdlEvents*>(ActiveBackends().events.get())) {
       events->BoxClosed();
     }
@@ -301,6 +362,7 @@ int RunProgram(int argc, char** argv, void (*body)()) {
   // whenever SDL_RENDER_DRIVER picks the driver.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   AskForDisplayDrivers();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     // No box: without a video driver there is nothing to show one on.
@@ -309,6 +371,7 @@ int RunProgram(int argc, char** argv, void (*body)()) {
                  display && *display ? "DISPLAY=" : "DISPLAY is not set", display ? display : "");
     return 1;
   }
+  InstallEndSignals();
   Backends b;
   b.renderer = MakeWindowRenderer();
   b.events = std::make_unique<SdlEvents>();

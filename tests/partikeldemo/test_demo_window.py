@@ -1,9 +1,10 @@
 """partikeldemo in a real window: title and size, the help line, the picture
 assembling out of the centre, random colouring switched by Space, Escape,
-and an orderly stop when bild.png cannot be used."""
+SIGTERM, and an orderly stop when bild.png cannot be used."""
 
 import os
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -140,6 +141,14 @@ class DemoWindow(unittest.TestCase):
             self.assertEqual(app.wait(timeout=10), 0, app.output())
         finally:
             self.x.key_up("Escape")
+
+    def test_sigterm_ends_it_as_the_signal_does(self):
+        app, win = self.start()
+        self.x.wait_for("the first frames", lambda: background_and_particles(
+            self.x.screenshot(win))[1] is not None)
+        app.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=2), -signal.SIGTERM, app.output())
+        self.assertEqual(self.x.windows(TITLE), [])
 
     def unusable_picture(self, make, mentions):
         folder = tempfile.mkdtemp(prefix="partikeldemo-window-")

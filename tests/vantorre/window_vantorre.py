@@ -1,11 +1,12 @@
 """vantorre in a real window: title and size, the menu, the quit question,
-the F1 overlay, the F2 box, ending with OK, a quit box that cannot open, and
-a missing strip.
+the F1 overlay, the F2 box, ending with OK, SIGINT and SIGTERM (also with a
+box open), a quit box that cannot open, and a missing strip.
 
 Usage: window_vantorre.py <program> [unittest names...]"""
 
 import os
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -36,6 +37,14 @@ def coloured(shot, x0, y0, x1, y1, level=40):
             if max(shot.pixel(x, y)) > level:
                 n += 1
     return n
+
+
+def alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().split()[2] != "Z"
+    except FileNotFoundError:
+        return False
 
 
 class Vantorre(unittest.TestCase):
@@ -128,6 +137,24 @@ class Vantorre(unittest.TestCase):
         app, win = self.start()
         self.quit_box(app, win, "Return")
         self.assertEqual(app.wait(timeout=10), 0, app.output())
+
+    def test_sigint_in_the_menu_ends_it_without_a_box(self):
+        app, win = self.start()
+        app.proc.send_signal(signal.SIGINT)
+        self.assertEqual(app.wait(timeout=2), -signal.SIGINT, app.output())
+        self.assertEqual(self.x.windows(TITLE), [])
+
+    def test_sigterm_while_the_quit_box_is_open_ends_it_and_the_box(self):
+        app, win = self.start()
+        self.x.key("Escape", win)
+        box = self.x.wait_message_box(TITLE, win, app)
+        # SDL shows the box from a child process: it must not stay behind.
+        children = [int(pid) for pid in open(f"/proc/{app.pid}/task/{app.pid}/children").read().split()]
+        app.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(timeout=2), -signal.SIGTERM, app.output())
+        self.x.wait_gone(box)
+        self.assertEqual(self.x.windows(TITLE), [])
+        self.x.wait_for("the box's process gone", lambda: not any(map(alive, children)))
 
     def test_a_quit_box_that_cannot_open_ends_the_program(self):
         # The question cannot be asked: the quit goes ahead, reported.
