@@ -1,7 +1,9 @@
 #include "png_decode.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cerrno>
@@ -150,21 +152,49 @@ std::string CheckStart(FILE* file) {
   return {};
 }
 
+// Why `info` is no file to decode, or null.
+const char* NotAFile(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return "is a directory, not a file";
+  // A pipe would block the open or the first read for good; a device reads
+  // as endless or empty data.
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  return nullptr;
+}
+
+std::string CannotRead() { return std::string("cannot read: ") + std::strerror(errno); }
+
 }  // namespace
 
 bool DecodeFile(const std::string& path, Decoded& out, std::string& reason) {
+  // Looked at before it is opened, so nothing but a regular file is opened at
+  // all; opened without blocking and looked at again, in case it was swapped.
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
-    reason = errno == ENOENT ? "file not found" : std::string("cannot read: ") + std::strerror(errno);
+    reason = errno == ENOENT ? "file not found" : CannotRead();
     return false;
   }
-  if (S_ISDIR(info.st_mode)) {
-    reason = "is a directory, not a file";
+  if (const char* problem = NotAFile(info)) {
+    reason = problem;
     return false;
   }
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  // O_NONBLOCK changes nothing for a regular file's reads.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = CannotRead();
+    return false;
+  }
+  std::unique_ptr<FILE, FileCloser> file(fdopen(fd, "rb"));
   if (!file) {
-    reason = std::string("cannot read: ") + std::strerror(errno);
+    reason = CannotRead();
+    close(fd);
+    return false;
+  }
+  if (fstat(fd, &info) != 0) {
+    reason = CannotRead();
+    return false;
+  }
+  if (const char* problem = NotAFile(info)) {
+    reason = problem;
     return false;
   }
   if (info.st_size == 0) {

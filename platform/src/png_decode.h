@@ -25,7 +25,8 @@ struct Decoded {
 };
 
 // False on any failure, with `reason` saying what is wrong (without the path):
-// missing, a directory, empty, not a PNG, truncated, corrupt, too large.
+// missing, a directory or anything else not a regular file (never opened
+// then: a pipe would block), empty, not a PNG, truncated, corrupt, too large.
 bool DecodeFile(const std::string& path, Decoded& out, std::string& reason);
 
 }  // namespace plat::png

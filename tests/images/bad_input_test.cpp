@@ -1,6 +1,7 @@
 // Whatever is wrong with a file, loading gives null and a reason that names
 // the file and the fault: never a crash, a hang or a huge allocation.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -243,6 +244,35 @@ TEST_F(BadInputTest, DirectoryIsRefused) {
   ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
   EXPECT_FALSE(LoadImageFile(path));
   EXPECT_EQ(plat::LastImageError(), path + ": is a directory, not a file");
+}
+
+// A pipe would block the loader for good and a device reads as endless or
+// empty data: both are refused before they are read, named or linked to.
+TEST_F(BadInputTest, OnlyRegularFilesAreOpened) {
+  const std::string fifo = dir_ + "/pipe.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifoLink = dir_ + "/pipe_link.png";
+  const std::string nullLink = dir_ + "/null.png";
+  const std::string zeroLink = dir_ + "/zero.png";
+  ASSERT_EQ(symlink(fifo.c_str(), fifoLink.c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", nullLink.c_str()), 0);
+  ASSERT_EQ(symlink("/dev/zero", zeroLink.c_str()), 0);
+  const std::function<std::shared_ptr<TImage>(const std::string&)> loads[] = {
+      [](const std::string& p) { return LoadCellImage(p, 4, 4, 0, 1, -1); },
+      [](const std::string& p) { return LoadImageFile(p); },
+      [](const std::string& p) { return plat::StartCellImageLoad(p, 4, 4, 0, 1, -1).Take(); },
+      [](const std::string& p) { return plat::StartImageFileLoad(p).Take(); },
+  };
+  for (const std::string& path : {fifo, fifoLink, nullLink, zeroLink}) {
+    for (size_t i = 0; i < std::size(loads); ++i) {
+      SCOPED_TRACE(path + ", load " + std::to_string(i));
+      EXPECT_FALSE(loads[i](path));
+      EXPECT_EQ(plat::LastImageError(), path + ": not a regular file");
+    }
+  }
+  const std::string link = dir_ + "/link.png";
+  ASSERT_EQ(symlink(Write("good.png", ValidPng()).c_str(), link.c_str()), 0);
+  EXPECT_TRUE(LoadImageFile(link)) << plat::LastImageError();
 }
 
 TEST_F(BadInputTest, ASuccessfulLoadClearsTheLastReason) {

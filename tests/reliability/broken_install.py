@@ -1,7 +1,8 @@
 """A damaged installation of a real program: one image file missing, empty,
-cut short, not a PNG, a PNG too small for what is read from it, or a PNG
-header claiming huge dimensions. Each must stop in order: the file named on
-stderr, a message box, exit code 1 within seconds, no signal.
+cut short, not a PNG, a PNG too small for what is read from it, a PNG
+header claiming huge dimensions, or a named pipe or a link to a device in
+its place. Each must stop in order: the file named on stderr with the
+reason, a message box, exit code 1 within seconds, no signal.
 
 Usage: broken_install.py <program> <image file relative to the program>
 Each case runs on its own copy of the program's folder."""
@@ -42,13 +43,18 @@ def small_png():
 
 
 def corruptions(original):
+    """(name, what takes the file's place, reason on stderr). The place is
+    bytes, None for no file, or a function that makes it at the path."""
     return [
-        ("missing", None),
-        ("empty", b""),
-        ("truncated", original[: len(original) // 2]),
-        ("not_a_png", b"<html>404 Not Found</html>\n"),
-        ("too_small", small_png()),
-        ("huge_header", png(100000, 100000)),
+        ("missing", None, "file not found"),
+        ("empty", b"", "empty file"),
+        ("truncated", original[: len(original) // 2], "truncated"),
+        ("not_a_png", b"<html>404 Not Found</html>\n", "not a PNG file"),
+        ("too_small", small_png(), None),
+        ("huge_header", png(100000, 100000), "too large"),
+        # A pipe with no writer blocked the loader in open() for good.
+        ("named_pipe", os.mkfifo, "not a regular file"),
+        ("link_to_device", lambda path: os.symlink("/dev/zero", path), "not a regular file"),
     ]
 
 
@@ -58,7 +64,7 @@ class BrokenInstall(unittest.TestCase):
         with open(os.path.join(source, IMAGE), "rb") as f:
             original = f.read()
         with xharness.XSession() as x:
-            for name, content in corruptions(original):
+            for name, content, reason in corruptions(original):
                 with self.subTest(damage=name), tempfile.TemporaryDirectory() as folder:
                     shutil.copy2(PROGRAM, folder)
                     for entry in ("Data", "bild.png"):
@@ -69,7 +75,9 @@ class BrokenInstall(unittest.TestCase):
                             shutil.copy2(path, folder)
                     target = os.path.join(folder, IMAGE)
                     os.remove(target)
-                    if content is not None:
+                    if callable(content):
+                        content(target)
+                    elif content is not None:
                         with open(target, "wb") as f:
                             f.write(content)
                     started = time.monotonic()
@@ -82,6 +90,8 @@ class BrokenInstall(unittest.TestCase):
                     err = app.stderr()
                     self.assertEqual(code, 1, f"exit code {code}\n" + app.output())
                     self.assertIn(os.path.basename(IMAGE), err, app.output())
+                    if reason:
+                        self.assertIn(reason, err, app.output())
                     self.assertLess(elapsed, 15)
 
 
