@@ -265,6 +265,27 @@ class SystemClock : public Clock {
   void Sleep(uint32_t ms) override { SDL_Delay(ms); }
 };
 
+// SDL 2.26 places an X11 box over its parent by adding the parent's offset
+// within its X parent to a point it then translates to the screen, so that
+// offset counts twice. In a window manager's frame the offset is the border;
+// on the bare root it is the window's whole position, and the box lands off
+// to the lower right, or off the screen. There the box goes without a
+// parent, and SDL centres it on the screen.
+SDL_Window* BoxParent() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!g_window || !SDL_GetWindowWMInfo(g_window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    return g_window;
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(info.info.x11.display, info.info.x11.window, &root, &parent, &children, &count)) {
+    return g_window;
+  }
+  if (children) XFree(children);
+  return parent == root ? nullptr : g_window;
+}
+
 class SdlDialogs : public Dialogs {
  public:
   int Show(const std::string& title, const std::string& text, bool confirm,
@@ -278,7 +299,7 @@ class SdlDialogs : public Dialogs {
     SDL_MessageBoxData box{};
     box.flags = (serious ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION) |
                 SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    box.window = g_window;
+    box.window = BoxParent();
     box.title = title.c_str();
     box.message = text.c_str();
     box.numbuttons = confirm ? 2 : 1;

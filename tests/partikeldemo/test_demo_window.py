@@ -86,7 +86,10 @@ class DemoWindow(unittest.TestCase):
 
     def test_titled_window_with_help_line_assembles_the_picture(self):
         app, win = self.start()
-        self.assertEqual(self.x.geometry(win)[2:], (400, 300))
+        x, y, width, height = self.x.geometry(win)
+        self.assertEqual((width, height), (400, 300))
+        # Away from the origin, where a box placed by its window's offset shows it.
+        self.assertTrue(x > 0 and y > 0, (x, y))
         # The picture is assembled within about 60 frames; give it a margin.
         shot = self.shot_after(win, 3.0)
         with self.x.kept_on_failure(shot, "demo-assembled"):

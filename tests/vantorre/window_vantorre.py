@@ -70,7 +70,10 @@ class Vantorre(unittest.TestCase):
     def test_window_has_its_title_and_client_area(self):
         app, win = self.start()
         self.assertEqual(self.x.title(win), TITLE)
-        self.assertEqual(self.x.geometry(win)[2:], (600, 800))
+        x, y, width, height = self.x.geometry(win)
+        self.assertEqual((width, height), (600, 800))
+        # Away from the origin, where a box placed by its window's offset shows it.
+        self.assertTrue(x > 0 and y > 0, (x, y))
 
     def test_menu_shows_its_sprites_and_stars(self):
         app, win = self.start()

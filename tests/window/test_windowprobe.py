@@ -1,5 +1,5 @@
 """windowprobe in a real window under Xvfb: title, client size, pixels, the
-quit confirmation and the exit code.
+quit confirmation and where it opens, and the exit code.
 
 Usage: test_windowprobe.py <path to windowprobe> [unittest arguments]
 """
@@ -41,8 +41,10 @@ class WindowProbe(unittest.TestCase):
 
     def test_window_shows_title_size_and_drawing(self):
         self.assertEqual(self.x.title(self.win), TITLE)
-        _, _, width, height = self.x.geometry(self.win)
+        x, y, width, height = self.x.geometry(self.win)
         self.assertEqual((width, height), (320, 240))
+        # Away from the origin, where a box placed by its window's offset shows it.
+        self.assertTrue(x > 0 and y > 0, (x, y))
         shot = self.frame()
         with self.x.kept_on_failure(shot, "windowprobe"):
             # The rect covers x 40..89, y 30..49 exactly.
@@ -80,6 +82,32 @@ class WindowProbe(unittest.TestCase):
         self.x.request_close(self.win)
         self.x.key("Return", self.box())
         self.assertEqual(self.app.wait(timeout=10), 0, self.app.output())
+
+    def test_the_box_opens_on_the_screen_wherever_the_window_is(self):
+        # wait_message_box fails for a box not wholly on the screen.
+        sw, sh = self.x.screen_size()
+        cases = [("bare, in the lower right corner", False,
+                  lambda: self.x.move(self.win, sw - 320, sh - 240)),
+                 ("framed by a window manager", True,
+                  lambda: self.x.frame(self.win, 300, 200))]
+        for i, (name, framed, place) in enumerate(cases):
+            with self.subTest(name):
+                if i:
+                    self.app.kill()
+                    self.start()
+                self.frame()
+                place()
+                self.x.key("Escape", self.win)
+                box = self.box()
+                if framed:
+                    # A dialog of the window, over it.
+                    self.assertEqual(self.x.transient_for(box), self.win)
+                    wx, wy, ww, wh = self.x.geometry(self.win)
+                    bx, by, bw, bh = self.x.geometry(box)
+                    self.assertTrue(wx <= bx + bw // 2 <= wx + ww and wy <= by + bh // 2 <= wy + wh,
+                                    (self.x.geometry(box), self.x.geometry(self.win)))
+                self.x.key("Return", box)
+                self.assertEqual(self.app.wait(timeout=10), 0, self.app.output())
 
     def test_escape_held_through_the_box_is_no_new_press(self):
         # How the held Escape is released and pressed again over the window.

@@ -1,6 +1,6 @@
 """The harness itself, against plain X programs (xev, xmessage): keys reach
 the focused window, the close request, screenshots, message-box style answers,
-and that nothing outlives a session."""
+a box off the screen, and that nothing outlives a session."""
 
 import os
 import socket
@@ -91,6 +91,21 @@ class Harness(unittest.TestCase):
         self.x.key("Return", win)  # the default button
         self.assertEqual(app.wait(timeout=5), 0)
         self.x.wait_gone(win)
+
+    def test_a_message_box_off_the_screen_fails(self):
+        def message(geometry):
+            return self.x.run(["xmessage", "-title", TITLE, "-geometry", geometry, "Wirklich?"])
+        main_app = message("+10+10")
+        main = self.x.wait_window(TITLE, main_app)
+        self.x.move(main, 300, 200)
+        self.assertEqual(self.x.geometry(main)[:2], (300, 200))
+        past_the_edge = message("+1200+500")
+        with self.assertRaisesRegex(xharness.HarnessError, r"lies off the 1280x1024 screen"):
+            self.x.wait_message_box(TITLE, main, past_the_edge)
+        past_the_edge.kill()
+        self.x.wait_for("the box gone", lambda: self.x.windows(TITLE) == [main])
+        inside = message("+600+500")
+        self.x.wait_message_box(TITLE, main, inside)
 
     def test_hung_program_is_killed_and_reported(self):
         # Ignores SIGTERM, like an SDL program that no longer reads its events.

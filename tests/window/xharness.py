@@ -122,6 +122,12 @@ class _Xlib:
         self.XSetInputFocus = _bind(x, "XSetInputFocus", I, P, W, I, ctypes.c_ulong)
         self.XGetInputFocus = _bind(x, "XGetInputFocus", I, P, ptr(W), ptr(I))
         self.XRaiseWindow = _bind(x, "XRaiseWindow", I, P, W)
+        self.XMoveWindow = _bind(x, "XMoveWindow", I, P, W, I, I)
+        self.XCreateSimpleWindow = _bind(x, "XCreateSimpleWindow", W, P, W, I, I, U, U, U,
+                                         ctypes.c_ulong, ctypes.c_ulong)
+        self.XReparentWindow = _bind(x, "XReparentWindow", I, P, W, W, I, I)
+        self.XMapWindow = _bind(x, "XMapWindow", I, P, W)
+        self.XGetTransientForHint = _bind(x, "XGetTransientForHint", I, P, W, ptr(W))
         self.XStringToKeysym = _bind(x, "XStringToKeysym", ctypes.c_ulong, ctypes.c_char_p)
         self.XKeysymToKeycode = _bind(x, "XKeysymToKeycode", ctypes.c_ubyte, P,
                                       ctypes.c_ulong)
@@ -501,17 +507,32 @@ class XSession:
 
     def wait_message_box(self, title, main, app=None, timeout=None):
         """A message box: a second mapped top-level window with the caption
-        `title` beside the program's window `main`."""
+        `title` beside the program's window `main`. Fails if any of it lies
+        off the screen."""
         def found():
             _fail_if_exited(app, "while waiting for its message box")
             boxes = [w for w in self.windows(title) if w != main]
             return boxes[-1] if boxes else None
-        return self.wait_for(f"a message box captioned '{title}'", found, timeout)
+        box = self.wait_for(f"a message box captioned '{title}'", found, timeout)
+        bx, by, bw, bh = self.geometry(box)
+        sw, sh = self.screen_size()
+        if bx < 0 or by < 0 or bx + bw > sw or by + bh > sh:
+            mx, my, mw, mh = self.geometry(main)
+            raise HarnessError(f"message box {bw}x{bh}{bx:+d}{by:+d} lies off the "
+                               f"{sw}x{sh} screen (its window: {mw}x{mh}{mx:+d}{my:+d})")
+        return box
 
     def wait_gone(self, win, timeout=None):
         """Waits until `win` is no longer mapped."""
         self.wait_for(f"window {win:#x} to close",
                       lambda: win not in self.top_windows(), timeout)
+
+    def screen_size(self):
+        """(width, height) of the screen."""
+        attrs = _XWindowAttributes()
+        _lib().XGetWindowAttributes(self._dpy, self._root, ctypes.byref(attrs))
+        self._checked("screen size")
+        return attrs.width, attrs.height
 
     def geometry(self, win):
         """(x, y, width, height) of the client area, x and y on the screen."""
@@ -525,6 +546,42 @@ class XSession:
                                 ctypes.byref(ay), ctypes.byref(child))
         self._checked("geometry")
         return ax.value, ay.value, attrs.width, attrs.height
+
+    def move(self, win, x, y):
+        """Puts a top-level window's client area at (x, y), as a user could
+        with a window manager, and waits until it is there."""
+        lib = _lib()
+        attrs = _XWindowAttributes()
+        lib.XGetWindowAttributes(self._dpy, win, ctypes.byref(attrs))
+        # The window's corner is that of its border.
+        lib.XMoveWindow(self._dpy, win, x - attrs.border_width, y - attrs.border_width)
+        self._checked("move")
+        self.wait_for(f"window {win:#x} at {x:+d}{y:+d}",
+                      lambda: self.geometry(win)[:2] == (x, y))
+
+    def frame(self, win, x, y, inset=(4, 20)):
+        """Does what a reparenting window manager does: puts `win` into a
+        frame window at (x, y), its client area `inset` from the frame's
+        corner. Returns the frame."""
+        lib = _lib()
+        _, _, w, h = self.geometry(win)
+        dx, dy = inset
+        frame = lib.XCreateSimpleWindow(self._dpy, self._root, x, y, w + 2 * dx, h + dx + dy,
+                                        0, 0, 0x808080)
+        lib.XReparentWindow(self._dpy, win, frame, dx, dy)
+        lib.XMapWindow(self._dpy, frame)
+        self._checked("frame")
+        self.wait_for(f"window {win:#x} in its frame",
+                      lambda: self.geometry(win)[:2] == (x + dx, y + dy)
+                      and self._viewable(win))
+        return frame
+
+    def transient_for(self, win):
+        """The window `win` is a dialog of (WM_TRANSIENT_FOR), or None."""
+        owner = _Window()
+        found = _lib().XGetTransientForHint(self._dpy, win, ctypes.byref(owner))
+        _errors.clear()
+        return owner.value if found else None
 
     # -- keys
 
