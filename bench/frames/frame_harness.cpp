@@ -4,8 +4,12 @@
 //
 //   frame_harness [--short]                 all configurations
 //   frame_harness RUN TARGET FRAMES         one: RUN is vantorre-busy,
-//       vantorre-play, demo, startup-vantorre or startup-demo; TARGET is
-//       recording, software or window
+//       vantorre-play, demo, startup-vantorre, startup-demo or their floors
+//       startup-raw-vantorre, startup-raw-demo; TARGET is recording,
+//       software (offscreen), window or window-software (SDL's software
+//       renderer in a window)
+//   frame_harness startup TARGET ROUNDS     start-up against the floor, in
+//       ROUNDS rounds of one process per program and floor
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -27,6 +31,7 @@
 #include "partikel.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "core_state.h"
 #include "sdl_renderer.h"
 #include "shooter.h"
 #include "../../tests/support/demo_field.h"
@@ -179,15 +184,106 @@ int VantorrePlay(Target target, int frames) {
   return GameState == 1 ? 0 : 1;
 }
 
+// The demo's particles' pixels as a raw SDL program would draw them, on the
+// same renderer: a streaming texture holding the background and the points,
+// copied opaque; or one SDL_RenderDrawPoints call over a clear. The points
+// are gathered outside the timing and nothing is steered, except in
+// SteeredTexture: the demo's own update, its points then drawn raw.
+class RawDemoFrames {
+ public:
+  explicit RawDemoFrames(SDL_Renderer* r) : r_(r) {
+    SDL_RendererInfo info{};
+    // OpenGL takes R, G, B, A bytes without converting them.
+    const bool gl = SDL_GetRendererInfo(r, &info) == 0 && std::strcmp(info.name, "opengl") == 0;
+    abgr_ = gl;
+    texture_ = SDL_CreateTexture(r, gl ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
+                                 SDL_TEXTUREACCESS_STREAMING, kDemoWidth, kDemoHeight);
+  }
+  ~RawDemoFrames() {
+    if (texture_) SDL_DestroyTexture(texture_);
+  }
+  void Gather() {
+    points_.clear();
+    for (auto e = ParticleList->ObjectEnumerator(); e.HasNext();) {
+      const auto p = e.NextObject();
+      points_.push_back({p->x, p->y});
+    }
+  }
+  double Texture() {
+    const auto t = Steady::now();
+    DrawTexture(points_.data(), points_.size());
+    return MsSince(t);
+  }
+  // The demo's own update (steering every particle into the frame's plots, on
+  // its threads), then its plots taken out of the platform and drawn raw.
+  double SteeredTexture() {
+    const auto t = Steady::now();
+    UpdateParticles();
+    plat::core::PlotBuffer& plots = plat::core::S().plots;
+    DrawTexture(plots.data(), plots.size());
+    plots.clear();
+    return MsSince(t);
+  }
+  // The demo's own update alone, its plots dropped.
+  static double UpdateOnly() {
+    const auto t = Steady::now();
+    UpdateParticles();
+    plat::core::S().plots.clear();
+    return MsSince(t);
+  }
+  double Points() {
+    const auto t = Steady::now();
+    SDL_SetRenderDrawColor(r_, BgR, BgG, BgB, 255);
+    SDL_RenderClear(r_);
+    SDL_SetRenderDrawColor(r_, ColR, ColG, ColB, 255);
+    SDL_RenderDrawPoints(r_, points_.data(), static_cast<int>(points_.size()));
+    SDL_RenderPresent(r_);
+    return MsSince(t);
+  }
+
+ private:
+  template <class Point>
+  void DrawTexture(const Point* points, size_t count) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    const uint32_t bg = Pack(BgR, BgG, BgB), fg = Pack(ColR, ColG, ColB);
+    auto* row0 = static_cast<uint8_t*>(pixels);
+    for (int y = 0; y < kDemoHeight; ++y)
+      std::fill_n(reinterpret_cast<uint32_t*>(row0 + static_cast<ptrdiff_t>(y) * pitch), kDemoWidth,
+                  bg);
+    for (size_t i = 0; i < count; ++i) {
+      const Point& p = points[i];
+      if (static_cast<unsigned>(p.x) >= unsigned(kDemoWidth) ||
+          static_cast<unsigned>(p.y) >= unsigned(kDemoHeight))
+        continue;
+      reinterpret_cast<uint32_t*>(row0 + static_cast<ptrdiff_t>(p.y) * pitch)[p.x] = fg;
+    }
+    SDL_UnlockTexture(texture_);
+    SDL_RenderCopy(r_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(r_);
+  }
+  uint32_t Pack(int r, int g, int b) const {
+    return abgr_ ? 0xFF000000u | uint32_t(b) << 16 | uint32_t(g) << 8 | uint32_t(r)
+                 : 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+  }
+  SDL_Renderer* r_;
+  SDL_Texture* texture_ = nullptr;
+  bool abgr_ = false;
+  std::vector<SDL_Point> points_;
+};
+
 // The demo's field at full size (an all-black picture: 120,000 particles),
 // from the burst at the centre until it has settled, frame by frame; then,
-// on the same renderer, the same points drawn with one SDL call each.
+// settled, its frames side by side with raw SDL drawing the same pixels, and
+// the same points with one SDL call each.
 int Demo(Target target, int frames) {
   Install(target, false);
   OpenGraphicsWindow(kDemoWidth, kDemoHeight);
   SeedRandom(1);
   ScanBlackField();
   SetClsColor(20, 40, 60);
+  BgR = 20, BgG = 40, BgB = 60;
   Samples s;
   for (int i = 0; i < frames; ++i) {
     const auto t = Steady::now();
@@ -232,6 +328,39 @@ int Demo(Target target, int frames) {
     extra = buf;
   }
   Report("demo-120k", s, extra);
+
+  // Settled (200 frames from the burst, as partikeldemo_bench takes it):
+  // blocks of ours and of each raw method in turn, so a change in the
+  // machine's load falls on all of them alike.
+  for (int i = frames; i < 200 && frames >= 200; ++i) DemoFrame();
+  std::unique_ptr<RawDemoFrames> raw;
+  if (sdl) raw = std::make_unique<RawDemoFrames>(sdl->Sdl());
+  Samples ours, update, texture, steered, points;
+  constexpr int kBlock = 10;
+  for (int round = 0; round < std::max(1, frames / kBlock / 2); ++round) {
+    for (int i = 0; i < kBlock; ++i) {
+      const auto t = Steady::now();
+      DemoFrame();
+      ours.Add(MsSince(t), ParticleList->Count());
+    }
+    if (!raw) continue;
+    for (int i = 0; i < kBlock; ++i) update.Add(RawDemoFrames::UpdateOnly(), 0);
+    for (int i = 0; i < kBlock; ++i) steered.Add(raw->SteeredTexture(), 0);
+    raw->Gather();
+    for (int i = 0; i < kBlock; ++i) texture.Add(raw->Texture(), 0);
+    for (int i = 0; i < kBlock; ++i) points.Add(raw->Points(), 0);
+  }
+  char buf[512] = "";
+  if (raw) {
+    const double o = ours.Quantile(0.5), t = std::max(1e-9, texture.Quantile(0.5));
+    const double st = std::max(1e-9, steered.Quantile(0.5)), p = std::max(1e-9, points.Quantile(0.5));
+    std::snprintf(buf, sizeof buf,
+                  " update_only_median_ms=%.3f raw_texture_median_ms=%.3f"
+                  " raw_texture_steered_median_ms=%.3f raw_points_median_ms=%.3f"
+                  " vs_raw_texture=%.2f vs_raw_texture_steered=%.2f vs_raw_points=%.2f",
+                  update.Quantile(0.5), t, st, p, o / t, o / st, o / p);
+  }
+  Report("demo-settled", ours, buf);
   return ParticleList->Count() == kDemoWidth * kDemoHeight ? 0 : 1;
 }
 
@@ -251,10 +380,132 @@ int Startup(bool vantorre, Target target) {
   return 0;
 }
 
+// The floor under a program's start-up, in a process of its own as the
+// programs' are: SDL (started in RunOne for a window), a window of the
+// program's size opened as the platform opens it, the same renderer, one
+// cleared frame presented. No images, no pacing.
+int StartupRaw(bool vantorre, Target target) {
+  const int w = vantorre ? 600 : kDemoWidth, h = vantorre ? 800 : kDemoHeight;
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* r = nullptr;
+  if (target == Target::Window) {
+    window = SDL_CreateWindow("startup-raw", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_HIDDEN);
+    if (window) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (window && !r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface) r = SDL_CreateSoftwareRenderer(surface);
+  }
+  if (!r) {
+    std::fprintf(stderr, "startup-raw: %s\n", SDL_GetError());
+    return 1;
+  }
+  if (window) SDL_ShowWindow(window);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+  Samples s;
+  s.Add(MsSince(g_processStart), 0);
+  SDL_RendererInfo info{};
+  std::printf("RESULT %s renderer=%s threads=%u frames=1 median_ms=%.3f peak_rss_kb=%ld\n",
+              vantorre ? "startup-raw-vantorre" : "startup-raw-demo",
+              SDL_GetRendererInfo(r, &info) == 0 ? info.name : "?",
+              std::thread::hardware_concurrency(), s.Quantile(0.5), PeakRssKb());
+  SDL_DestroyRenderer(r);
+  if (window) SDL_DestroyWindow(window);
+  if (surface) SDL_FreeSurface(surface);
+  return 0;
+}
+
+// Runs one configuration in a child process; its output passes through and
+// is kept in `out`. False when it failed (a run without a display is skipped).
+bool Spawn(const std::string& run, const char* target, int frames, std::string* out = nullptr) {
+  const std::string exe = "/proc/self/exe", n = std::to_string(frames);
+  std::vector<char*> argv = {const_cast<char*>(exe.c_str()), const_cast<char*>(run.c_str()),
+                             const_cast<char*>(target), const_cast<char*>(n.c_str()), nullptr};
+  std::fflush(stdout);
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string text;
+  char buf[4096];
+  for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) {
+    text.append(buf, static_cast<size_t>(got));
+    std::fwrite(buf, 1, static_cast<size_t>(got), stdout);
+  }
+  close(fds[0]);
+  if (out) *out = text;
+  if (spawned != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+    std::printf("SKIPPED %s %s: no display\n", run.c_str(), target);
+    if (out) out->clear();
+    return true;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  std::printf("FAILED %s %s (status %d)\n", run.c_str(), target, status);
+  return false;
+}
+
+// A key's value in a RESULT line, or a negative number when there is none.
+double Value(const std::string& text, const std::string& key) {
+  const size_t at = text.find(" " + key + "=");
+  return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + key.size() + 2);
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Each program's start-up against its floor (startup-raw-*), in rounds of one
+// process each, in turn, so load that comes and goes falls on all alike.
+bool StartupRounds(const char* target, int rounds) {
+  bool ok = true;
+  const char* const programs[2] = {"vantorre", "demo"};
+  std::vector<double> ms[2], floor[2], ratio[2];
+  for (int round = 0; round < rounds; ++round) {
+    for (int k = 0; k < 2; ++k) {
+      std::string raw, ours;
+      ok &= Spawn(std::string("startup-raw-") + programs[k], target, 1, &raw);
+      ok &= Spawn(std::string("startup-") + programs[k], target, 1, &ours);
+      const double f = Value(raw, "median_ms"), t = Value(ours, "median_ms");
+      if (f <= 0 || t <= 0) continue;
+      floor[k].push_back(f);
+      ms[k].push_back(t);
+      ratio[k].push_back(t / f);
+    }
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (ms[k].empty()) continue;
+    const auto [lo, hi] = std::minmax_element(ratio[k].begin(), ratio[k].end());
+    std::printf("STARTUP %s target=%s rounds=%zu median_ms=%.1f floor_median_ms=%.1f "
+                "vs_floor=%.2f (of medians) round_ratio_median=%.2f min=%.2f max=%.2f\n",
+                programs[k], target, ms[k].size(), Median(ms[k]), Median(floor[k]),
+                Median(ms[k]) / Median(floor[k]), Median(ratio[k]), *lo, *hi);
+  }
+  return ok;
+}
+
 int RunOne(const std::string& run, const std::string& targetName, int frames) {
-  const Target target = targetName == "window"     ? Target::Window
+  if (run == "startup") return StartupRounds(targetName.c_str(), std::max(1, frames)) ? 0 : 1;
+  const bool window = targetName == "window" || targetName == "window-software";
+  const Target target = window                     ? Target::Window
                         : targetName == "software" ? Target::Software
                                                    : Target::Recording;
+  // The software renderer in a real window, as SDL_RENDER_DRIVER=software picks it.
+  if (targetName == "window-software") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (target == Target::Window && SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "no window: %s\n", SDL_GetError());
     return 77;
@@ -265,28 +516,11 @@ int RunOne(const std::string& run, const std::string& targetName, int frames) {
   if (run == "demo") rc = Demo(target, frames);
   if (run == "startup-vantorre") rc = Startup(true, target);
   if (run == "startup-demo") rc = Startup(false, target);
+  if (run == "startup-raw-vantorre") rc = StartupRaw(true, target);
+  if (run == "startup-raw-demo") rc = StartupRaw(false, target);
   plat::InstallBackends({});
   SDL_Quit();
   return rc;
-}
-
-// Runs one configuration in a child process; its output passes through.
-bool Spawn(const std::string& run, const char* target, int frames) {
-  const std::string exe = "/proc/self/exe", n = std::to_string(frames);
-  std::vector<char*> argv = {const_cast<char*>(exe.c_str()), const_cast<char*>(run.c_str()),
-                             const_cast<char*>(target), const_cast<char*>(n.c_str()), nullptr};
-  std::fflush(stdout);
-  pid_t pid;
-  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
-    std::printf("SKIPPED %s %s: no display\n", run.c_str(), target);
-    return true;
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  std::printf("FAILED %s %s (status %d)\n", run.c_str(), target, status);
-  return false;
 }
 
 }  // namespace
@@ -308,17 +542,20 @@ int main(int argc, char** argv) {
               std::thread::hardware_concurrency(),
               display ? std::getenv("DISPLAY") : "skipped (no DISPLAY)");
   std::vector<const char*> targets = {"recording", "software"};
-  if (display) targets.push_back("window");
+  if (display) {
+    targets.push_back("window");
+    targets.push_back("window-software");
+  }
   const int demoFrames = brief ? 30 : 240;
   bool ok = true;
   // The busy scene takes hundreds of frames to build up; on the pixel
   // renderers each costs far more than its slot, so the short run leaves them out.
   ok &= Spawn("vantorre-busy", "recording", brief ? 60 : 600);
   if (!brief)
-    for (size_t i = 1; i < targets.size(); ++i) ok &= Spawn("vantorre-busy", targets[i], 120);
+    for (size_t i = 1; i < targets.size() && i < 3; ++i)  // not window-software: same as software
+      ok &= Spawn("vantorre-busy", targets[i], 120);
   for (const char* t : targets) ok &= Spawn("demo", t, demoFrames);
   if (display) ok &= Spawn("vantorre-play", "window", brief ? 120 : 1800);
-  for (const char* run : {"startup-vantorre", "startup-demo"})
-    ok &= Spawn(run, display ? "window" : "software", 1);
+  ok &= StartupRounds(display ? "window" : "software", brief ? 1 : 9);
   return ok ? 0 : 1;
 }
