@@ -24,16 +24,14 @@ constexpr int kCentreY = kDemoHeight / 2;
 // size, so anything smaller must stop the demo before it reads.
 bool PictureUsable(const std::shared_ptr<TImage>& picture, const TPixmap& pixmap) {
   if (!picture) {
+    // The loader's reason already names the file.
     const std::string& reason = plat::LastImageError();
-    if (reason.find(kPictureFile) != std::string::npos)
-      plat::FatalError(reason);
-    else
-      plat::FatalError(std::string(kPictureFile) + ": " +
-                       (reason.empty() ? "the picture cannot be loaded" : reason));
+    plat::FatalError(reason.empty() ? plat::ResolvePath(kPictureFile) + ": the picture cannot be loaded"
+                                    : reason);
     return false;
   }
   if (!pixmap.pixels || pixmap.width < kDemoWidth || pixmap.height < kDemoHeight) {
-    plat::FatalError(std::string(kPictureFile) + ": the picture is " +
+    plat::FatalError(plat::ResolvePath(kPictureFile) + ": the picture is " +
                      std::to_string(pixmap.width) + "x" + std::to_string(pixmap.height) +
                      " pixels; at least " + std::to_string(kDemoWidth) + "x" +
                      std::to_string(kDemoHeight) + " are needed");

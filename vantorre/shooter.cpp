@@ -49,16 +49,17 @@ std::vector<plat::PendingImage> StartStripLoads() {
 // Strip loads started while the window opens, for LoadStrips to take.
 std::vector<plat::PendingImage> g_stripsAhead;
 
-// A strip that loaded but is not what the game draws from counts as failed.
+// Empty for a strip the game can draw from, else the line naming it and why
+// (the loader's own reason already names the file).
 std::string CheckStrip(const Strip& s, const std::shared_ptr<TImage>& image) {
   if (!image) {
     const std::string& why = plat::LastImageError();
-    return why.empty() ? "cannot be loaded" : why;
+    return why.empty() ? plat::ResolvePath(s.path) + ": cannot be loaded" : why;
   }
   if (image->frameCount < s.count || image->width != s.cell || image->height != s.cell) {
-    return "holds " + std::to_string(image->frameCount) + " cells of " +
-           std::to_string(image->width) + "x" + std::to_string(image->height) + ", needs " +
-           std::to_string(s.count) + " of " + std::to_string(s.cell) + "x" +
+    return plat::ResolvePath(s.path) + ": holds " + std::to_string(image->frameCount) +
+           " cells of " + std::to_string(image->width) + "x" + std::to_string(image->height) +
+           ", needs " + std::to_string(s.count) + " of " + std::to_string(s.cell) + "x" +
            std::to_string(s.cell);
   }
   return {};
@@ -98,12 +99,12 @@ bool LoadStrips() {
   for (size_t i = 0; i < std::size(kStrips); ++i) {
     const Strip& s = kStrips[i];
     auto image = loads[i].Take();
-    const std::string why = CheckStrip(s, image);
-    if (why.empty()) {
+    const std::string line = CheckStrip(s, image);
+    if (line.empty()) {
       *s.target = std::move(image);
     } else {
       s.target->reset();
-      failures += std::string("\n") + s.path + ": " + why;
+      failures += "\n" + line;
     }
   }
   if (failures.empty()) return true;

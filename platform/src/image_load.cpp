@@ -39,9 +39,11 @@ void MaskBlack(plat::png::Decoded& image) {
 plat::BuiltImage Build(const std::string& path, int cellWidth, int cellHeight, int firstCell,
                        int cellCount, int flags, bool wholeImage) {
   plat::BuiltImage out;
-  const std::string native = plat::NativePath(path);
+  // Opened and named by the same absolute path, so a message says where the
+  // file was looked for whatever folder the program was started from.
+  const std::string file = plat::ResolvePath(path);
   const auto fail = [&](const std::string& reason) {
-    out.error = native + ": " + reason;
+    out.error = file + ": " + reason;
     return std::move(out);
   };
   if (!wholeImage) {
@@ -58,7 +60,7 @@ plat::BuiltImage Build(const std::string& path, int cellWidth, int cellHeight, i
   }
   plat::png::Decoded decoded;
   std::string reason;
-  if (!plat::png::DecodeFile(native, decoded, reason)) return fail(reason);
+  if (!plat::png::DecodeFile(file, decoded, reason)) return fail(reason);
   if (wholeImage) {
     cellWidth = decoded.width;
     cellHeight = decoded.height;

@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 
 #include "platform/platform.h"
 
@@ -9,6 +12,16 @@ std::string NativePath(const std::string& path) {
   std::string out = path;
   std::replace(out.begin(), out.end(), '\\', '/');
   return out;
+}
+
+std::string ResolvePath(const std::string& path) {
+  std::string out = NativePath(path);
+  if (!out.empty() && out.front() == '/') return out;
+  char folder[PATH_MAX];
+  // Without a working directory the relative path is all there is to name.
+  if (!getcwd(folder, sizeof folder)) return out;
+  const std::string base = folder;
+  return base + (base.back() == '/' ? "" : "/") + out;
 }
 
 }  // namespace plat

@@ -50,8 +50,8 @@ const char* SizeProblem(uint32_t width, uint32_t height, char* buffer) {
       uint64_t{width} * uint64_t{height} <= kMaxPixels)
     return nullptr;
   std::snprintf(buffer, kMessageSize,
-                "%ux%u pixels is too large (at most %u per side and %llu in all)", width,
-                height, kMaxSide, static_cast<unsigned long long>(kMaxPixels));
+                "%ux%u pixels is too large (at most %u a side, %llu Mi in all)", width,
+                height, kMaxSide, static_cast<unsigned long long>(kMaxPixels >> 20));
   return buffer;
 }
 

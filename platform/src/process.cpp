@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core_state.h"
 #include "platform/platform.h"
@@ -18,12 +19,40 @@ void Process::Fatal(const std::string& message, int exitCode) {
   Terminate(exitCode);
 }
 
+namespace {
+// UTF-8: continuation bytes do not start a character.
+size_t Characters(const std::string& text) {
+  size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+std::string FitLines(const std::string& message) {
+  std::string out;
+  size_t start = 0;
+  while (start <= message.size()) {
+    size_t end = message.find('\n', start);
+    if (end == std::string::npos) end = message.size();
+    const std::string line = message.substr(start, end - start);
+    const size_t colon = line.find(": ");
+    if (Characters(line) > kFatalLineChars && colon != std::string::npos)
+      out += line.substr(0, colon + 1) + "\n    " + line.substr(colon + 2);
+    else
+      out += line;
+    if (end < message.size()) out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+}  // namespace
+
 void FatalError(const std::string& message, int exitCode) {
+  const std::string fitted = FitLines(message);
   if (Process* p = ActiveBackends().process.get()) {
-    p->Fatal(message, exitCode);
+    p->Fatal(fitted, exitCode);
     return;
   }
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", fitted.c_str());
   std::exit(exitCode);
 }
 

@@ -158,18 +158,20 @@ TEST_F(CellsTest, EveryImageGetsItsOwnId) {
   EXPECT_NE(a->id, b->id);
 }
 
-// Programs name their files with backslashes, relative to their own folder.
+// Programs name their files with backslashes, relative to their own folder;
+// a failure names the absolute path that was tried.
 TEST_F(CellsTest, ProgramPathsResolveAgainstTheWorkingDirectory) {
   std::filesystem::create_directories(dir_ + "/Data/Bilder");
   Write("Data/Bilder/Cells6x2.png", NumberedCells());
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
+  const std::string here = std::filesystem::current_path().string();
   auto image = LoadCellImage("Data\\Bilder\\Cells6x2.png", 2, 2, 0, 6, -1);
   auto missing = LoadCellImage("Data\\Bilder\\Gone.png", 2, 2, 0, 1, -1);
   std::filesystem::current_path(previous);
   EXPECT_TRUE(image) << plat::LastImageError();
   EXPECT_FALSE(missing);
-  EXPECT_EQ(plat::LastImageError(), "Data/Bilder/Gone.png: file not found");
+  EXPECT_EQ(plat::LastImageError(), here + "/Data/Bilder/Gone.png: file not found");
 }
 
 }  // namespace

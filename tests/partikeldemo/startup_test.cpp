@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../support/occurrences.h"
 #include "demo.h"
 #include "demo_fixture.h"
 #include "partikel.h"
@@ -174,7 +175,10 @@ TEST_F(Startup, UnusablePictureStopsWithAMessageNamingTheFile) {
     EXPECT_FALSE(DemoStart());
     ASSERT_EQ(hl::FatalErrors().size(), 1u);
     const std::string& message = hl::FatalErrors().front();
-    EXPECT_NE(message.find("bild.png"), std::string::npos) << message;
+    // Once, as the absolute path that was tried.
+    EXPECT_EQ(message.rfind((std::filesystem::current_path() / "bild.png").string() + ": ", 0), 0u)
+        << message;
+    EXPECT_EQ(testsupport::Occurrences(message, "bild.png"), 1u) << message;
     for (const std::string& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << message;
     EXPECT_TRUE(hl::TheRandom().calls.empty());
     EXPECT_EQ(hl::FlipCount(), 0);

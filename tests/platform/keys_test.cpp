@@ -129,4 +129,28 @@ TEST_F(Keys, TerminateAndFatalErrorAreRecorded) {
   EXPECT_EQ(FatalErrors()[0], "Data/Bilder/x.png: missing");
 }
 
+// The box must fit a 1024-pixel-wide screen: a line too long is broken after
+// the file it names, never inside the path.
+TEST_F(Keys, LongFatalLinesBreakAfterTheFileName) {
+  const std::string path = "/home/" + std::string(70, 'a') + "/Data/Bilder/Ships4x256.png";
+  const std::string umlauts = "/" + std::string(40, 'u') + "\xC3\xBC\xC3\xBC" + std::string(40, 'u');
+  const std::string ship = path + ": IDAT: CRC error";
+  const struct {
+    std::string message, shown;
+  } cases[] = {
+      {"Cannot start.\n/a/b.png: truncated", "Cannot start.\n/a/b.png: truncated"},
+      {"Cannot start.\n" + ship + "\n/a/b.png: truncated",
+       "Cannot start.\n" + path + ":\n    IDAT: CRC error\n/a/b.png: truncated"},
+      // 100 characters in 102 bytes: short enough.
+      {umlauts + ": truncated" + std::string(6, '!'), umlauts + ": truncated" + std::string(6, '!')},
+      {std::string(120, 'x'), std::string(120, 'x')},
+  };
+  for (const auto& c : cases) {
+    Install();
+    plat::FatalError(c.message);
+    ASSERT_EQ(FatalErrors().size(), 1u);
+    EXPECT_EQ(FatalErrors()[0], c.shown);
+  }
+}
+
 }  // namespace

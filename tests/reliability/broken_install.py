@@ -1,8 +1,9 @@
 """A damaged installation of a real program: one image file missing, empty,
 cut short, not a PNG, a PNG too small for what is read from it, a PNG
 header claiming huge dimensions, or a named pipe or a link to a device in
-its place. Each must stop in order: the file named on stderr with the
-reason, a message box, exit code 1 within seconds, no signal.
+its place. Each must stop in order: the file named once on stderr, by its
+absolute path, with the reason; a message box; exit code 1 within seconds,
+no signal.
 
 Usage: broken_install.py <program> <image file relative to the program>
 Each case runs on its own copy of the program's folder."""
@@ -89,7 +90,10 @@ class BrokenInstall(unittest.TestCase):
                     elapsed = time.monotonic() - started
                     err = app.stderr()
                     self.assertEqual(code, 1, f"exit code {code}\n" + app.output())
-                    self.assertIn(os.path.basename(IMAGE), err, app.output())
+                    # Named once, by the absolute path the program tried.
+                    tried = os.path.join(os.path.realpath(folder), IMAGE)
+                    self.assertEqual(err.count(tried + ":"), 1, app.output())
+                    self.assertEqual(err.count(os.path.basename(IMAGE)), 1, app.output())
                     if reason:
                         self.assertIn(reason, err, app.output())
                     self.assertLess(elapsed, 15)

@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "../support/occurrences.h"
 #include "fixture.h"
 
 namespace vtest {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::Occurrences;
 
 class ShooterTest : public VantorreTest {};
 
@@ -120,7 +123,14 @@ TEST_F(BadStripTest, StopsRightAfterTheLoadsNamingTheFile) {
     EXPECT_FALSE(ShooterStartup());
     ASSERT_EQ(hl::FatalErrors().size(), 1u);
     const std::string& message = hl::FatalErrors()[0];
-    EXPECT_NE(message.find(std::string("Data\\Bilder\\") + c.file), std::string::npos) << message;
+    // Once, as the absolute path tried; lines too long for the box (this
+    // test's folder is deep) go on with the reason on the next.
+    EXPECT_EQ(Occurrences(message, (fs::current_path() / Strip(c.file)).string() + ":"), 1u)
+        << message;
+    EXPECT_EQ(Occurrences(message, c.file), 1u) << message;
+    std::istringstream lines(message);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_LE(line.size(), plat::kFatalLineChars) << line;
     EXPECT_EQ(ParticleCount, 0) << "no stars after a failed load";
   }
 }
@@ -140,10 +150,10 @@ TEST_F(BadStripTest, EveryFailedStripIsNamed) {
     EXPECT_FALSE(ShooterStartup(l.loader));
     ASSERT_EQ(hl::FatalErrors().size(), 1u);
     const std::string& message = hl::FatalErrors()[0];
-    EXPECT_NE(message.find("Data\\Bilder\\Schweif4x128.png: Data/Bilder/Schweif4x128.png: file not found"),
-              std::string::npos)
-        << message;
-    EXPECT_NE(message.find("Debris16x64.png"), std::string::npos) << message;
+    const size_t at = message.find((fs::current_path() / Strip("Schweif4x128.png")).string() + ":");
+    EXPECT_NE(message.find("file not found", at), std::string::npos) << message;
+    EXPECT_EQ(Occurrences(message, "Schweif4x128.png"), 1u) << message;
+    EXPECT_EQ(Occurrences(message, "Debris16x64.png"), 1u) << message;
     EXPECT_EQ(message.find("Ships4x256.png"), std::string::npos) << message;
     EXPECT_FALSE(T_Partikel_Schweif::img);
     EXPECT_TRUE(T_Partikel_Star::img);

@@ -21,11 +21,19 @@ int RunProgram(int argc, char** argv, void (*body)());
 
 // "Data\Bilder\x.png" -> "Data/Bilder/x.png" on this OS.
 std::string NativePath(const std::string& path);
+// The absolute path a program's file is looked for at: NativePath, resolved
+// against the working directory (the program's own folder in a real run).
+std::string ResolvePath(const std::string& path);
 
 // Stops the program in order after a fatal start-up error: the message goes to
 // stderr and into a warning box, then the process ends with `exitCode`.
 // Headless: recorded (see headless.h) and the call returns.
+// A line longer than kFatalLineChars characters is broken after its first
+// ": " (a file, then what is wrong with it), the rest indented on the next.
 void FatalError(const std::string& message, int exitCode = 1);
+// SDL's X11 box measured 7 pixels a character plus 30 of margins: 100
+// characters fit a 1024-pixel-wide screen even at 9 pixels a character.
+constexpr size_t kFatalLineChars = 100;
 }  // namespace plat
 
 // ---- window ---------------------------------------------------------------
