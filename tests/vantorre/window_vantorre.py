@@ -39,14 +39,6 @@ def coloured(shot, x0, y0, x1, y1, level=40):
     return n
 
 
-def alive(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().split()[2] != "Z"
-    except FileNotFoundError:
-        return False
-
-
 class Vantorre(unittest.TestCase):
     def setUp(self):
         self.x = xharness.XSession()
@@ -152,19 +144,22 @@ class Vantorre(unittest.TestCase):
         self.x.key("Escape", win)
         box = self.x.wait_message_box(TITLE, win, app)
         # SDL shows the box from a child process: it must not stay behind.
-        children = [int(pid) for pid in open(f"/proc/{app.pid}/task/{app.pid}/children").read().split()]
+        children = app.children()
+        self.assertTrue(children)
         app.proc.send_signal(signal.SIGTERM)
         self.assertEqual(app.wait(timeout=2), -signal.SIGTERM, app.output())
         self.x.wait_gone(box)
         self.assertEqual(self.x.windows(TITLE), [])
-        self.x.wait_for("the box's process gone", lambda: not any(map(alive, children)))
+        self.x.wait_for("the box's process gone", lambda: not any(map(xharness.alive, children)))
 
     def test_a_quit_box_that_cannot_open_ends_the_program(self):
         # The question cannot be asked: the quit goes ahead, reported.
         app, win = self.start()
         with self.x.refusing_new_clients():
             self.x.key("Escape", win)
-            self.assertEqual(app.wait(timeout=10), 0, app.output())
+            # SDL forks for each way it tries to show the box, and a fork of
+            # a sanitized program on a loaded machine is slow.
+            self.assertEqual(app.wait(timeout=30), 0, app.output())
         self.assertIn("cannot show a message box", app.stderr())
         self.assertIn("taken as OK: Wirklich beenden?", app.stderr())
 

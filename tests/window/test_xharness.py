@@ -28,14 +28,6 @@ def stale_socket(path):
         sock.close()
 
 
-def alive(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().split()[2] != "Z"
-    except FileNotFoundError:
-        return False
-
-
 class Harness(unittest.TestCase):
     def setUp(self):
         self.x = xharness.XSession()
@@ -133,8 +125,8 @@ class Harness(unittest.TestCase):
         server = self.x._server.pid
         display = self.x.display
         self.x.close()
-        self.assertFalse(alive(app.pid))
-        self.assertFalse(alive(server))
+        self.assertFalse(xharness.alive(app.pid))
+        self.assertFalse(xharness.alive(server))
         self.assertFalse(stale_socket(f"/tmp/.X11-unix/X{display[1:]}"))
 
 

@@ -15,7 +15,7 @@ import tempfile
 import time
 import zlib
 
-__all__ = ["XSession", "App", "Shot", "HarnessError"]
+__all__ = ["XSession", "App", "Shot", "HarnessError", "alive"]
 
 
 class HarnessError(AssertionError):
@@ -244,6 +244,15 @@ def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
 
 
+def alive(pid):
+    """True while process `pid` runs (a zombie has ended)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
+
 # ---- the program under test ---------------------------------------------------
 
 class App:
@@ -272,6 +281,14 @@ class App:
             self.kill()
             raise HarnessError(f"{self.argv[0]} still running after {timeout} s; killed\n"
                                + self.output())
+
+    def children(self):
+        """The pids of the program's own child processes."""
+        pids = []
+        for task in os.listdir(f"/proc/{self.pid}/task"):
+            with open(f"/proc/{self.pid}/task/{task}/children") as f:
+                pids += [int(pid) for pid in f.read().split()]
+        return pids
 
     def kill(self):
         if self.running():
