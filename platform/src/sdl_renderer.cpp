@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -74,35 +75,85 @@ uint32_t SwapRedBlue(uint32_t c) {
   return (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
 }
 
+// Calls put(point, colour) for every point of a run that lies inside
+// width x height and draws (mask mode: alpha >= 128; else alpha > 0), in run
+// order; colour is pack(point) for its opaque colour. A run's points share
+// their colour, so it is packed again only when it changes.
+template <bool Mask, class Pack, class Put>
+void ForEachDrawn(const PlotPoint* points, size_t count, int width, int height, Pack pack,
+                  Put put) {
+  static_assert(offsetof(PlotPoint, a) == offsetof(PlotPoint, r) + 3);
+  const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
+  uint32_t last = 0, colour = 0;
+  bool drawn = false, first = true;
+  // Fetched well ahead: a run gathered by other threads sits in their caches.
+  constexpr size_t kAhead = 96;
+  for (size_t i = 0; i < count; ++i) {
+    if (i % 4 == 0 && i + kAhead < count) __builtin_prefetch(points + i + kAhead);
+    const PlotPoint& p = points[i];
+    uint32_t rgba;
+    std::memcpy(&rgba, &p.r, sizeof rgba);
+    if (rgba != last || first) {
+      last = rgba;
+      first = false;
+      drawn = Mask ? p.a >= 128 : p.a != 0;
+      colour = pack(p);
+    }
+    if (!drawn || static_cast<unsigned>(p.x) >= w || static_cast<unsigned>(p.y) >= h) continue;
+    put(p, colour);
+  }
+}
+
+uint32_t OpaqueArgb(const PlotPoint& p) {
+  return 0xFF000000u | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
+}
+uint32_t OpaqueAbgr(const PlotPoint& p) {
+  return 0xFF000000u | uint32_t(p.b) << 16 | uint32_t(p.g) << 8 | p.r;
+}
+
 // The plot layer's part of a run: every point written into the layer in run
 // order (mask mode: opaque or not at all; else composited over the plots
 // before it). Returns the rectangle they touched, empty when none did.
 // `Abgr`: the layer holds 0xAABBGGRR (bytes R, G, B, A) instead of 0xAARRGGBB.
 template <bool Mask, bool Abgr>
 SDL_Rect Scatter(const PlotPoint* points, size_t count, uint32_t* layer, int width, int height) {
-  const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
   int minX = width, minY = height, maxX = -1, maxY = -1;
-  // Fetched well ahead: a run gathered by other threads sits in their caches.
-  constexpr size_t kAhead = 96;
-  for (size_t i = 0; i < count; ++i) {
-    if (i % 4 == 0 && i + kAhead < count) __builtin_prefetch(points + i + kAhead);
-    const PlotPoint p = points[i];
-    if (static_cast<unsigned>(p.x) >= w || static_cast<unsigned>(p.y) >= h) continue;
-    if (Mask ? p.a < 128 : p.a == 0) continue;
-    uint32_t& d = layer[static_cast<size_t>(p.y) * w + static_cast<unsigned>(p.x)];
-    if constexpr (Mask) {
-      d = Abgr ? 0xFF000000u | uint32_t(p.b) << 16 | uint32_t(p.g) << 8 | p.r
-               : 0xFF000000u | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
-    } else {
-      d = Abgr ? SwapRedBlue(Over(SwapRedBlue(d), p)) : Over(d, p);
-    }
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
+  ForEachDrawn<Mask>(points, count, width, height, Abgr ? OpaqueAbgr : OpaqueArgb,
+                     [&](const PlotPoint& p, uint32_t colour) {
+                       uint32_t& d = layer[static_cast<size_t>(p.y) * width + p.x];
+                       if constexpr (Mask)
+                         d = colour;
+                       else
+                         d = Abgr ? SwapRedBlue(Over(SwapRedBlue(d), p)) : Over(d, p);
+                       minX = std::min(minX, p.x);
+                       maxX = std::max(maxX, p.x);
+                       minY = std::min(minY, p.y);
+                       maxY = std::max(maxY, p.y);
+                     });
   if (maxX < 0) return SDL_Rect{0, 0, 0, 0};
   return SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+// The same run written straight into a 32-bit target (0x..RRGGBB) when every
+// point it draws is opaque: what the layer's blended copy would leave there,
+// without the layer. `Alpha` is the target's top byte.
+template <bool Mask, uint32_t Alpha>
+void ScatterOpaque(const PlotPoint* points, size_t count, uint8_t* pixels, int pitch, int width,
+                   int height) {
+  ForEachDrawn<Mask>(
+      points, count, width, height,
+      [](const PlotPoint& p) { return Alpha | (OpaqueArgb(p) & 0xFFFFFFu); },
+      [&](const PlotPoint& p, uint32_t colour) {
+        reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(p.y) * pitch)[p.x] = colour;
+      });
+}
+
+// Whether every point of the run that draws at all draws opaque.
+bool AllOpaque(const PlotPoint* points, size_t count, bool mask) {
+  if (mask) return true;  // drawn opaque or not at all
+  for (size_t i = 0; i < count; ++i)
+    if (points[i].a != 0 && points[i].a != 255) return false;
+  return true;
 }
 
 SDL_Texture* MakeTexture(SDL_Renderer* r, int w, int h, const uint32_t* pixels, bool linear) {
@@ -143,6 +194,8 @@ void SdlRenderer::Attach(SDL_Renderer* renderer, int width, int height) {
     maxTexW_ = info.max_texture_width;
     maxTexH_ = info.max_texture_height;
   }
+  driver_ = info.name ? info.name : "";
+  software_ = driver_ == "software";
   if (maxTexW_ <= 0) maxTexW_ = 16384;
   if (maxTexH_ <= 0) maxTexH_ = 16384;
   Clear(0, 0, 0);  // a new window starts black (and opaque)
@@ -209,17 +262,51 @@ void SdlRenderer::DrawRect(float x, float y, float w, float h, const DrawState& 
   FlushQuads(nullptr);
 }
 
+// The software renderer's target surface when plots may be written into it
+// directly: nothing between the target and the screen (no render target,
+// logical size, scale, viewport or clip) and a 32-bit RGB layout. Else null.
+SDL_Surface* SdlRenderer::DirectTarget() {
+  if (!software_ || SDL_GetRenderTarget(sdl_)) return nullptr;
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(sdl_, &lw, &lh);
+  float sx = 0, sy = 0;
+  SDL_RenderGetScale(sdl_, &sx, &sy);
+  SDL_Rect view{};
+  SDL_RenderGetViewport(sdl_, &view);
+  if (lw || lh || sx != 1.0f || sy != 1.0f || SDL_RenderIsClipEnabled(sdl_) || view.x || view.y ||
+      view.w != width_ || view.h != height_)
+    return nullptr;
+  SDL_Window* window = SDL_RenderGetWindow(sdl_);
+  SDL_Surface* s = window ? SDL_GetWindowSurface(window) : target_;
+  if (!s || s->w != width_ || s->h != height_ || SDL_MUSTLOCK(s) || !s->pixels) return nullptr;
+  const uint32_t f = s->format->format;
+  return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+}
+
 void SdlRenderer::DrawPoints(const PlotPoint* points, size_t count, const DrawState& st) {
   if (!sdl_ || width_ <= 0 || height_ <= 0) return;
+  const bool mask = st.blend == MASKBLEND;
+  // Opaque plots on the software renderer go straight into its target, after
+  // what was drawn before them: the blended copy of a whole layer cost ten
+  // times the plots themselves. Translucent ones composite in the layer.
+  if (software_ && AllOpaque(points, count, mask)) {
+    SDL_RenderFlush(sdl_);
+    if (SDL_Surface* target = DirectTarget()) {
+      auto* px = static_cast<uint8_t*>(target->pixels);
+      const bool argb = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+      (mask ? (argb ? ScatterOpaque<true, 0xFF000000u> : ScatterOpaque<true, 0>)
+            : (argb ? ScatterOpaque<false, 0xFF000000u> : ScatterOpaque<false, 0>))(
+          points, count, px, target->pitch, width_, height_);
+      return;
+    }
+  }
   const size_t area = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   if (!plots_) {
     // OpenGL takes R, G, B, A bytes as they are; 0xAARRGGBB would be
     // converted on every upload (on Mesa's llvmpipe that alone cost more than
     // writing the points). Elsewhere the layer stays 0xAARRGGBB: the software
     // renderer blends that into its 0xAARRGGBB target by its own fast path.
-    SDL_RendererInfo info{};
-    plotsAbgr_ = SDL_GetRendererInfo(sdl_, &info) == 0 && info.name &&
-                 std::strcmp(info.name, "opengl") == 0;
+    plotsAbgr_ = driver_ == "opengl";
     plots_ = SDL_CreateTexture(sdl_, plotsAbgr_ ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
                                SDL_TEXTUREACCESS_STREAMING, width_, height_);
     if (!plots_) return;
@@ -228,7 +315,6 @@ void SdlRenderer::DrawPoints(const PlotPoint* points, size_t count, const DrawSt
   }
   // One layer of the run's points, uploaded once: far cheaper than a draw call per point.
   uint32_t* const layer = plotPixels_.data();
-  const bool mask = st.blend == MASKBLEND;
   const SDL_Rect rect =
       mask ? (plotsAbgr_ ? Scatter<true, true> : Scatter<true, false>)(points, count, layer,
                                                                         width_, height_)
@@ -431,7 +517,7 @@ void OffscreenRenderer::Close() {
   Detach();
   if (r) SDL_DestroyRenderer(r);
   if (surface_) SDL_FreeSurface(surface_);
-  surface_ = nullptr;
+  surface_ = target_ = nullptr;
   width_ = height_ = 0;
 }
 
@@ -443,6 +529,7 @@ bool OffscreenRenderer::Open(const std::string&, int width, int height) {
     Close();
     return false;
   }
+  target_ = surface_;
   Attach(r, width, height);
   return true;
 }

@@ -34,6 +34,7 @@ class SdlRenderer : public Renderer {
   // Drops every texture made here; the caller then destroys the SDL renderer.
   void Detach();
   SDL_Renderer* sdl_ = nullptr;
+  SDL_Surface* target_ = nullptr;  // a software renderer's own surface, if not a window's
   int width_ = 0, height_ = 0;
 
  private:
@@ -47,6 +48,7 @@ class SdlRenderer : public Renderer {
   bool MakeFont();
   void Quad(const float (&corners)[4][2], const SDL_Color& c, const float (*uv)[2]);
   void FlushQuads(SDL_Texture* texture);
+  SDL_Surface* DirectTarget();
 
   // Image textures hold a weak reference: once it is gone they must not free
   // their texture, the SDL renderer already did.
@@ -59,6 +61,8 @@ class SdlRenderer : public Renderer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   int maxTexW_ = 0, maxTexH_ = 0;
+  std::string driver_;     // SDL's name of the renderer
+  bool software_ = false;  // SDL's software renderer: its target is a surface in memory
 };
 
 // SDL's software renderer on a surface: no display needed.

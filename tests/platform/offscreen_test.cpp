@@ -153,6 +153,42 @@ TEST_F(Offscreen, MaskModeDrawsOpaque) {
   ExpectPixels(expected, 0);
 }
 
+// Opaque plots go straight into the target, translucent ones through a
+// layer: either way each lands in drawing order among the other primitives,
+// and a run that mixes the two composites as the plots one by one would.
+TEST_F(Offscreen, PlotsKeepTheirPlaceAmongOtherDraws) {
+  SetColor(0, 0, 255);
+  DrawRect(0, 0, 8, 8);
+  SetColor(255, 0, 0);
+  Plot(2, 2);  // mask mode, over the rect
+  Plot(5, 5);
+  SetColor(0, 255, 0);
+  DrawRect(4, 4, 4, 4);  // over the plot at (5, 5)
+  SetBlend(ALPHABLEND);
+  SetColor(255, 255, 0);
+  Plot(10, 2);  // alpha 1: opaque
+  SetAlpha(0);
+  Plot(11, 2);  // alpha 0: nothing
+  SetAlpha(1);
+  SetColor(0, 0, 255);
+  DrawRect(12, 0, 4, 4);
+  SetColor(255, 0, 255);
+  Plot(12, 2);  // opaque over the rect drawn before it
+  SetAlpha(0.5f);
+  SetColor(255, 255, 255);
+  Plot(10, 2);  // the same run: over the opaque yellow plot
+  Plot(20, 2);  // over the black
+  auto expected = Filled(0xFF000000);
+  Fill(expected, 0, 0, 8, 8, 0xFF0000FF);
+  Fill(expected, 4, 4, 8, 8, 0xFF00FF00);
+  expected[2 * W + 2] = 0xFFFF0000;
+  Fill(expected, 12, 0, 16, 4, 0xFF0000FF);
+  expected[2 * W + 10] = 0xFFFFFF80;
+  expected[2 * W + 12] = 0xFFFF00FF;
+  expected[2 * W + 20] = 0xFF808080;
+  ExpectPixels(expected, 2);  // SDL's blending rounds to within 2
+}
+
 TEST_F(Offscreen, TextAtScale2HasItsWidthAndHeightTimesTwo) {
   const std::string text = "HI";
   SetDrawScale(2, 2);

@@ -1,7 +1,9 @@
-// Plots on the window's renderer (OpenGL under Xvfb) come out as on the
-// offscreen software renderer: the same scene is drawn on both and read
-// back. The window's plot layer keeps its pixels in OpenGL's byte order, so
-// a red and blue mixed up, or a run drawn out of order, shows here.
+// Plots on the window's renderers (OpenGL under Xvfb, and SDL's software
+// renderer in a window) come out as on the offscreen software renderer: the
+// same scene is drawn on each and read back. OpenGL's plot layer keeps its
+// pixels in OpenGL's byte order; the software renderer in a window batches
+// its draws and takes opaque plots straight into the window's surface: a red
+// and blue mixed up, or a run drawn out of order, shows here.
 // Exits 0 when every pixel matches (within 2 per channel where points were
 // alpha blended: the two rasterisers round blending differently).
 #include <SDL.h>
@@ -47,13 +49,24 @@ void Scene() {
   for (int x = 16; x < 32; ++x) Plot(static_cast<float>(x), 10);  // composited over the run
   SetAlpha(0.25f);
   Plot(40, 5);  // over the opaque plot beneath (an earlier run)
+  SetAlpha(1);
+  SetColor(255, 255, 255);
+  DrawRect(0, 26, 8, 4);
+  SetColor(90, 60, 200);
+  for (int x = 2; x < 12; ++x) Plot(static_cast<float>(x), 28);  // opaque, alpha blending on
 }
 
-std::vector<uint32_t> Draw(bool window, const char** driver) {
+// `renderer`: null for the offscreen one, else the driver a window asks for
+// ("" for the one SDL picks).
+std::vector<uint32_t> Draw(const char* renderer, const char** driver) {
+  const bool window = renderer != nullptr;
   plat::headless::Install(plat::headless::Options{
       .pixels = window ? plat::headless::Pixels::Record : plat::headless::Pixels::Offscreen});
   if (window) plat::ActiveBackends().renderer = plat::MakeWindowRenderer();
-  if (!OpenGraphicsWindow(kW, kH)) return {};
+  if (window && *renderer) SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer);
+  const bool open = OpenGraphicsWindow(kW, kH);
+  SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  if (!open) return {};
   Scene();
   auto* sdl = dynamic_cast<plat::SdlRenderer*>(plat::ActiveBackends().renderer.get());
   SDL_RendererInfo info{};
@@ -61,24 +74,12 @@ std::vector<uint32_t> Draw(bool window, const char** driver) {
   return plat::headless::ReadBackBuffer();
 }
 
-}  // namespace
-
-int main() {
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "no window: %s\n", SDL_GetError());
-    return 2;
-  }
-  const char *want = "", *got = "";
-  const std::vector<uint32_t> expected = Draw(false, &want);
-  const std::vector<uint32_t> drawn = Draw(true, &got);
-  plat::InstallBackends({});
-  SDL_Quit();
-  std::printf("window renderer: %s; offscreen: %s\n", got, want);
+// Every pixel as offscreen (within 2 per channel where points were alpha
+// blended: the rasterisers round blending differently).
+bool Compare(const std::vector<uint32_t>& expected, const std::vector<uint32_t>& drawn) {
   if (expected.size() != size_t(kW) * kH || drawn.size() != expected.size()) {
     std::printf("no pixels read back (%zu and %zu)\n", expected.size(), drawn.size());
-    return 1;
+    return false;
   }
   int bad = 0;
   for (int y = 0; y < kH; ++y) {
@@ -94,5 +95,28 @@ int main() {
     }
   }
   std::printf("%d of %d pixels differ\n", bad, kW * kH);
-  return bad == 0 ? 0 : 1;
+  return bad == 0;
+}
+
+}  // namespace
+
+int main() {
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+    return 2;
+  }
+  const char* want = "";
+  const std::vector<uint32_t> expected = Draw(nullptr, &want);
+  int failed = 0;
+  for (const char* renderer : {"", "software"}) {
+    const char* got = "";
+    const std::vector<uint32_t> drawn = Draw(renderer, &got);
+    std::printf("window renderer: %s; offscreen: %s\n", got, want);
+    failed += Compare(expected, drawn) ? 0 : 1;
+  }
+  plat::InstallBackends({});
+  SDL_Quit();
+  return failed == 0 ? 0 : 1;
 }
