@@ -150,16 +150,22 @@ void SetClsColor(int r, int g, int b) {
 }
 
 void SetColor(int r, int g, int b) {
-  S().draw.r = r;
-  S().draw.g = g;
-  S().draw.b = b;
+  plat::core::State& s = S();
+  s.draw.r = r;
+  s.draw.g = g;
+  s.draw.b = b;
+  s.plotColour = plat::core::PlotColourOf(s.draw);
 }
 void GetCurrentColor(int& r, int& g, int& b) {
   r = S().draw.r;
   g = S().draw.g;
   b = S().draw.b;
 }
-void SetAlpha(float alpha) { S().draw.alpha = alpha; }
+void SetAlpha(float alpha) {
+  plat::core::State& s = S();
+  s.draw.alpha = alpha;
+  s.plotColour = plat::core::PlotColourOf(s.draw);
+}
 float GetCurrentAlpha() { return S().draw.alpha; }
 
 void SetBlend(int mode) {
@@ -195,10 +201,10 @@ plat::PlotRun::PlotRun(size_t count) : count_(count) {
   if (count == 0) return;
   plat::core::State& s = S();
   if (s.plots.empty()) s.plotBlend = s.draw.blend;
-  r_ = plat::core::ClampColour(s.draw.r);
-  g_ = plat::core::ClampColour(s.draw.g);
-  b_ = plat::core::ClampColour(s.draw.b);
-  a_ = static_cast<uint8_t>(plat::core::ClampAlpha(s.draw.alpha) * 255.0 + 0.5);
+  r_ = s.plotColour.r;
+  g_ = s.plotColour.g;
+  b_ = s.plotColour.b;
+  a_ = s.plotColour.a;
   out_ = s.plots.Extend(count);
 }
 

@@ -67,8 +67,27 @@ class PlotBuffer {
   size_t size_ = 0, capacity_ = 0;
 };
 
+// Clamps for drawing: the state itself is kept unclamped.
+constexpr uint8_t ClampColour(int c) {
+  return static_cast<uint8_t>(c < 0 ? 0 : c > 255 ? 255 : c);
+}
+constexpr float ClampAlpha(float a) {
+  if (!(a > 0.0f)) return 0.0f;  // NaN too
+  return a > 1.0f ? 1.0f : a;
+}
+
+// What a plot in this drawing state is drawn in: the colour and alpha clamped.
+struct PlotColour {
+  uint8_t r, g, b, a;
+};
+constexpr PlotColour PlotColourOf(const DrawState& d) {
+  return {ClampColour(d.r), ClampColour(d.g), ClampColour(d.b),
+          static_cast<uint8_t>(ClampAlpha(d.alpha) * 255.0 + 0.5)};
+}
+
 struct State {
   DrawState draw;
+  PlotColour plotColour = PlotColourOf(draw);  // kept with draw's colour and alpha
   int clsR = 0, clsG = 0, clsB = 0;
   std::string title;
   bool windowOpen = false;
@@ -98,11 +117,5 @@ void FlushPlots();
 void SetAfterFlipHook(std::function<void(int64_t)> hook);
 int64_t FlipCount();
 
-// Clamps for drawing: the state itself is kept unclamped.
-inline uint8_t ClampColour(int c) { return static_cast<uint8_t>(c < 0 ? 0 : c > 255 ? 255 : c); }
-inline float ClampAlpha(float a) {
-  if (!(a > 0.0f)) return 0.0f;  // NaN too
-  return a > 1.0f ? 1.0f : a;
-}
 
 }  // namespace plat::core

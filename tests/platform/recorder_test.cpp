@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -63,6 +64,39 @@ TEST_F(Recorder, PlotsCarryClampedColourAndAlpha) {
   EXPECT_EQ(p[0].b, 128);
   EXPECT_EQ(p[0].a, 255);
   EXPECT_EQ(p[1].a, 0);
+}
+
+// A plot's pixel is TruncToInt of its position, at every edge a float has.
+TEST_F(Recorder, PlotTruncatesAsTruncToIntEverywhere) {
+  const float at[] = {0.99f, -0.99f, -1.5f, -0.0f, 1e-45f, 8388607.5f, 2147483520.0f,
+                      2147483648.0f, -2147483648.0f, -2147483904.0f, 3e9f, -3e9f,
+                      INFINITY, -INFINITY, NAN};
+  for (float v : at) Plot(v, -v);
+  const auto& p = Frame().at(0).points;
+  ASSERT_EQ(p.size(), std::size(at));
+  for (size_t i = 0; i < p.size(); ++i) {
+    EXPECT_EQ(p[i].x, TruncToInt(static_cast<double>(at[i]))) << at[i];
+    EXPECT_EQ(p[i].y, TruncToInt(-static_cast<double>(at[i]))) << -at[i];
+  }
+}
+
+// The colour a plot takes follows every change of colour and alpha, and a
+// fresh platform plots in its default white, opaque.
+TEST_F(Recorder, PlotColourFollowsTheStateAndStartsWhite) {
+  SetColor(10, 20, 30);
+  SetAlpha(0.5f);
+  Install();
+  OpenGraphicsWindow(100, 100);
+  Plot(0, 0);
+  SetColor(7, 8, 9);
+  Plot(1, 0);
+  SetAlpha(0.25f);
+  Plot(2, 0);
+  const auto& p = Frame().at(0).points;
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(std::make_tuple(p[0].r, p[0].g, p[0].b, p[0].a), std::make_tuple(255, 255, 255, 255));
+  EXPECT_EQ(std::make_tuple(p[1].r, p[1].g, p[1].b, p[1].a), std::make_tuple(7, 8, 9, 255));
+  EXPECT_EQ(p[2].a, 64);
 }
 
 TEST_F(Recorder, PrimitivesCarryTheStateAsSet) {

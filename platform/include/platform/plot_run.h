@@ -5,8 +5,12 @@
 // slot order and in the drawing state at the reservation, would leave them.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/platform.h"
 #include "platform/plot_point.h"
@@ -25,7 +29,7 @@ class PlotRun {
   size_t size() const { return count_; }
   // Slot i as Plot(x, y) makes it. Distinct slots may be set from different threads.
   void Put(size_t i, float x, float y) const {
-    out_[i] = PlotPoint{TruncToInt(x), TruncToInt(y), r_, g_, b_, a_};
+    out_[i] = PlotPoint{Trunc(x), Trunc(y), r_, g_, b_, a_};
   }
   // The same for a whole-pixel position: as Plot(static_cast<float>(x),
   // static_cast<float>(y)), without the round trip where a float holds x exactly.
@@ -34,6 +38,17 @@ class PlotRun {
   }
 
  private:
+  // TruncToInt(v) in one conversion: the processor's truncation agrees with it
+  // wherever it does not answer "indefinite" (INT_MIN: NaN, out of range, or
+  // INT_MIN itself), and only there are the checks made.
+  static int Trunc(float v) {
+#if defined(__SSE__)
+    const int t = _mm_cvtt_ss2si(_mm_set_ss(v));
+    return t != INT_MIN ? t : TruncToInt(v);
+#else
+    return TruncToInt(v);
+#endif
+  }
   static int ThroughFloat(int v) {
     constexpr int kExact = 1 << 24;  // every int up to here is a float
     return v >= -kExact && v <= kExact ? v : TruncToInt(static_cast<float>(v));
