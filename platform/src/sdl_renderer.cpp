@@ -506,8 +506,13 @@ void SdlRenderer::Present() {
 
 bool SdlRenderer::ReadPixels(std::vector<uint32_t>& out) {
   if (!sdl_) return false;
-  out.assign(static_cast<size_t>(width_) * height_, 0);
-  return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width_ * 4) == 0;
+  // Every pixel is written over: no need to clear them first (the offscreen
+  // renderer reads back every frame).
+  out.resize(static_cast<size_t>(width_) * height_);
+  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width_ * 4) == 0)
+    return true;
+  std::fill(out.begin(), out.end(), 0u);
+  return false;
 }
 
 OffscreenRenderer::~OffscreenRenderer() { Close(); }
