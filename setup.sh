@@ -93,15 +93,12 @@ sanitizer_tests() {
   cmake --build "$build" -j"$JOBS"
   say "running tests under the sanitizers"
   ctest --test-dir "$build" -j"$JOBS" --output-on-failure --no-tests=error --timeout 600 -LE window
-  # The real-window programs run checked for memory errors and undefined
-  # behaviour, but not for leaks: SDL's D-Bus start-up and Mesa's unloaded
-  # drivers leave blocks at exit whose stacks cannot be told from ours.
+  # The real-window programs, leak check included, as a run by hand does.
   # Sanitized programs start several times slower, so on a loaded machine one
   # can miss a harness deadline: a second run tells slowness from a fault.
-  say "running real-window tests under the sanitizers (no leak check)"
-  ASAN_OPTIONS=detect_leaks=0 \
-    ctest --test-dir "$build" -j"$JOBS" --output-on-failure --no-tests=error --timeout 600 -L window \
-      --repeat until-pass:2
+  say "running real-window tests under the sanitizers"
+  ctest --test-dir "$build" -j"$JOBS" --output-on-failure --no-tests=error --timeout 600 -L window \
+    --repeat until-pass:2
 }
 
 # A private Xvfb for the window benchmarks; prints its display (":N"), or

@@ -117,6 +117,8 @@ int main() {
     failed += Compare(expected, drawn) ? 0 : 1;
   }
   plat::InstallBackends({});
-  SDL_Quit();
+  // No SDL_Quit, as in the programs: it unloads Mesa's driver, and the code
+  // heap that driver keeps for the whole process then shows as a leak from a
+  // library no longer there, misnamed as the UBSan runtime.
   return failed == 0 ? 0 : 1;
 }
