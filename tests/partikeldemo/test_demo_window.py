@@ -151,7 +151,7 @@ class DemoWindow(unittest.TestCase):
             self.x.screenshot(win))[1] is not None)
         app.proc.send_signal(signal.SIGTERM)
         self.assertEqual(app.wait(timeout=2), -signal.SIGTERM, app.output())
-        self.assertEqual(self.x.windows(TITLE), [])
+        self.x.wait_gone(win)  # the server drops it once it sees the connection closed
 
     def unusable_picture(self, make, mentions):
         folder = tempfile.mkdtemp(prefix="partikeldemo-window-")

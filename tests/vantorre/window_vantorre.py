@@ -137,7 +137,7 @@ class Vantorre(unittest.TestCase):
         app, win = self.start()
         app.proc.send_signal(signal.SIGINT)
         self.assertEqual(app.wait(timeout=2), -signal.SIGINT, app.output())
-        self.assertEqual(self.x.windows(TITLE), [])
+        self.x.wait_gone(win)  # the server drops it once it sees the connection closed
 
     def test_sigterm_while_the_quit_box_is_open_ends_it_and_the_box(self):
         app, win = self.start()
@@ -149,7 +149,7 @@ class Vantorre(unittest.TestCase):
         app.proc.send_signal(signal.SIGTERM)
         self.assertEqual(app.wait(timeout=2), -signal.SIGTERM, app.output())
         self.x.wait_gone(box)
-        self.assertEqual(self.x.windows(TITLE), [])
+        self.x.wait_gone(win)  # the server drops it once it sees the connection closed
         self.x.wait_for("the box's process gone", lambda: not any(map(xharness.alive, children)))
 
     def test_a_quit_box_that_cannot_open_ends_the_program(self):
