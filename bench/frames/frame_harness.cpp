@@ -6,8 +6,8 @@
 //   frame_harness RUN TARGET FRAMES         one: RUN is vantorre-busy,
 //       vantorre-play, demo, startup-vantorre, startup-demo or their floors
 //       startup-raw-vantorre, startup-raw-demo; TARGET is recording,
-//       software (offscreen), window or window-software (SDL's software
-//       renderer in a window)
+//       software (offscreen), window, window-software (SDL's software
+//       renderer in a window) or null (draws nothing: the program's own cost)
 //   frame_harness startup TARGET ROUNDS     start-up against the floor, in
 //       ROUNDS rounds of one process per program and floor
 #include <SDL.h>
@@ -49,7 +49,29 @@ double MsSince(Steady::time_point t) {
   return std::chrono::duration<double, std::milli>(Steady::now() - t).count();
 }
 
-enum class Target { Recording, Software, Window };
+enum class Target { Recording, Software, Window, Null };
+
+// Draws nothing and keeps nothing: a frame on it is the program's own cost
+// alone, so the recording renderer's share shows beside it.
+class NullRenderer : public plat::Renderer {
+ public:
+  bool Open(const std::string&, int width, int height) override {
+    w_ = width;
+    h_ = height;
+    return true;
+  }
+  int Width() const override { return w_; }
+  int Height() const override { return h_; }
+  void Clear(int, int, int) override {}
+  void DrawRect(float, float, float, float, const plat::DrawState&) override {}
+  void DrawPoints(const plat::PlotPoint*, size_t, const plat::DrawState&) override {}
+  void DrawText(const std::string&, float, float, const plat::DrawState&) override {}
+  void DrawImage(const TImage&, int, float, float, const plat::DrawState&) override {}
+  void Present() override {}
+
+ private:
+  int w_ = 0, h_ = 0;
+};
 
 // Real time for paced runs; the time spent waiting for the slot is counted
 // apart, so a frame's cost can be told from its interval.
@@ -70,7 +92,8 @@ class WallClock : public plat::Clock {
 const char* DriverName() {
   auto* r = dynamic_cast<plat::SdlRenderer*>(plat::ActiveBackends().renderer.get());
   SDL_RendererInfo info{};
-  if (!r) return "recording";
+  if (!r) return dynamic_cast<NullRenderer*>(plat::ActiveBackends().renderer.get()) ? "null"
+                                                                                : "recording";
   return r->Sdl() && SDL_GetRendererInfo(r->Sdl(), &info) == 0 ? info.name : "?";
 }
 
@@ -80,6 +103,7 @@ WallClock* Install(Target target, bool paced) {
                                                                : hl::Pixels::Record});
   hl::TheRandom().record = false;
   if (auto* rec = hl::TheRecorder()) rec->recordPoints = false;
+  if (target == Target::Null) plat::ActiveBackends().renderer = std::make_unique<NullRenderer>();
   if (target == Target::Window) {
     plat::ActiveBackends().renderer = plat::MakeWindowRenderer();
     // The window's events are taken as the real program takes them, once a frame.
@@ -503,6 +527,7 @@ int RunOne(const std::string& run, const std::string& targetName, int frames) {
   const bool window = targetName == "window" || targetName == "window-software";
   const Target target = window                     ? Target::Window
                         : targetName == "software" ? Target::Software
+                        : targetName == "null"     ? Target::Null
                                                    : Target::Recording;
   // The software renderer in a real window, as SDL_RENDER_DRIVER=software picks it.
   if (targetName == "window-software") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");

@@ -38,8 +38,13 @@ void ResetToCentre() {
 // the picture has assembled, every particle swinging around its pixel.
 void BM_Frame(benchmark::State& state, hl::Pixels pixels, Phase phase) {
   BuildField(pixels);
+  // Each frame's plots are drawn as they come: left to gather, 200 frames
+  // would hand the first timed frame 24 million of them.
   if (phase == Phase::Settled)
-    for (int f = 0; f < 200; ++f) UpdateParticles();
+    for (int f = 0; f < 200; ++f) {
+      UpdateParticles();
+      Flip(-1);
+    }
   for (auto _ : state) {
     if (phase == Phase::Burst) {
       state.PauseTiming();
