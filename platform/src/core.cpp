@@ -154,7 +154,7 @@ void SetColor(int r, int g, int b) {
   s.draw.r = r;
   s.draw.g = g;
   s.draw.b = b;
-  s.plotColour = plat::core::PlotColourOf(s.draw);
+  s.plotColourStale = true;
 }
 void GetCurrentColor(int& r, int& g, int& b) {
   r = S().draw.r;
@@ -164,7 +164,7 @@ void GetCurrentColor(int& r, int& g, int& b) {
 void SetAlpha(float alpha) {
   plat::core::State& s = S();
   s.draw.alpha = alpha;
-  s.plotColour = plat::core::PlotColourOf(s.draw);
+  s.plotColourStale = true;
 }
 float GetCurrentAlpha() { return S().draw.alpha; }
 
@@ -201,6 +201,10 @@ plat::PlotRun::PlotRun(size_t count) : count_(count) {
   if (count == 0) return;
   plat::core::State& s = S();
   if (s.plots.empty()) s.plotBlend = s.draw.blend;
+  if (s.plotColourStale) {
+    s.plotColour = plat::core::PlotColourOf(s.draw);
+    s.plotColourStale = false;
+  }
   r_ = s.plotColour.r;
   g_ = s.plotColour.g;
   b_ = s.plotColour.b;

@@ -87,7 +87,10 @@ constexpr PlotColour PlotColourOf(const DrawState& d) {
 
 struct State {
   DrawState draw;
-  PlotColour plotColour = PlotColourOf(draw);  // kept with draw's colour and alpha
+  // draw's colour and alpha as a plot takes them, made again by the first
+  // plot after they change (colours are set far more often than plotted in).
+  PlotColour plotColour = PlotColourOf(draw);
+  bool plotColourStale = false;
   int clsR = 0, clsG = 0, clsB = 0;
   std::string title;
   bool windowOpen = false;
