@@ -176,7 +176,10 @@ class Vantorre(unittest.TestCase):
         box = self.x.wait_message_box(TITLE, win, app)
         self.x.key("Return", box)
         self.assertEqual(app.wait(timeout=10), 1, app.output())
-        self.assertIn("Data\\Bilder\\Shots4x128.png", app.stderr())
+        # Named once, by the path looked at, whatever folder it was started from.
+        missing = os.path.join(folder, "Data", "Bilder", "Shots4x128.png")
+        self.assertEqual(app.stderr().count(missing), 1, app.stderr())
+        self.assertNotIn("Data\\Bilder", app.stderr())
 
 
 if __name__ == "__main__":
