@@ -48,10 +48,19 @@ int RandomChannel() { return TruncToInt(RandomDouble(50, 230)); }
 // top to bottom; the speed is the only random number drawn per particle.
 void ScanPicture(const TPixmap& pixmap) {
   const int before = ParticleList->Count();
+  // All of a scan's particles in one block, in list order, so the frame's
+  // walk over them reads memory front to back; each reference shares the
+  // block's lifetime.
+  size_t selected = 0;
+  for (int i = 0; i < kDemoWidth; ++i)
+    for (int j = 0; j < kDemoHeight; ++j) selected += ReadPixel(pixmap, i, j) == 0;
+  const std::shared_ptr<partikel[]> block =
+      selected ? std::make_shared<partikel[]>(selected) : nullptr;
+  size_t made = 0;
   for (int i = 0; i < kDemoWidth; ++i) {
     for (int j = 0; j < kDemoHeight; ++j) {
       if (ReadPixel(pixmap, i, j) != 0) continue;
-      auto p = std::make_shared<partikel>();
+      std::shared_ptr<partikel> p(block, &block[made++]);
       p->x = kCentreX;
       p->y = kCentreY;
       p->zx = i;

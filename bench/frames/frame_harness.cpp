@@ -211,8 +211,7 @@ int VantorrePlay(Target target, int frames) {
 // The demo's particles' pixels as a raw SDL program would draw them, on the
 // same renderer: a streaming texture holding the background and the points,
 // copied opaque; or one SDL_RenderDrawPoints call over a clear. The points
-// are gathered outside the timing and nothing is steered, except in
-// SteeredTexture: the demo's own update, its points then drawn raw.
+// are gathered outside the timing and nothing is steered.
 class RawDemoFrames {
  public:
   explicit RawDemoFrames(SDL_Renderer* r) : r_(r) {
@@ -238,17 +237,8 @@ class RawDemoFrames {
     DrawTexture(points_.data(), points_.size());
     return MsSince(t);
   }
-  // The demo's own update (steering every particle into the frame's plots, on
-  // its threads), then its plots taken out of the platform and drawn raw.
-  double SteeredTexture() {
-    const auto t = Steady::now();
-    UpdateParticles();
-    plat::core::PlotBuffer& plots = plat::core::S().plots;
-    DrawTexture(plots.data(), plots.size());
-    plots.clear();
-    return MsSince(t);
-  }
-  // The demo's own update alone, its plots dropped.
+  // The demo's own update alone: on SDL's software renderer its plots go
+  // into the target as they are made, elsewhere they are dropped.
   static double UpdateOnly() {
     const auto t = Steady::now();
     UpdateParticles();
@@ -359,7 +349,7 @@ int Demo(Target target, int frames) {
   for (int i = frames; i < 200 && frames >= 200; ++i) DemoFrame();
   std::unique_ptr<RawDemoFrames> raw;
   if (sdl) raw = std::make_unique<RawDemoFrames>(sdl->Sdl());
-  Samples ours, update, texture, steered, points;
+  Samples ours, update, texture, points;
   constexpr int kBlock = 10;
   for (int round = 0; round < std::max(1, frames / kBlock / 2); ++round) {
     for (int i = 0; i < kBlock; ++i) {
@@ -369,7 +359,6 @@ int Demo(Target target, int frames) {
     }
     if (!raw) continue;
     for (int i = 0; i < kBlock; ++i) update.Add(RawDemoFrames::UpdateOnly(), 0);
-    for (int i = 0; i < kBlock; ++i) steered.Add(raw->SteeredTexture(), 0);
     raw->Gather();
     for (int i = 0; i < kBlock; ++i) texture.Add(raw->Texture(), 0);
     for (int i = 0; i < kBlock; ++i) points.Add(raw->Points(), 0);
@@ -377,12 +366,11 @@ int Demo(Target target, int frames) {
   char buf[512] = "";
   if (raw) {
     const double o = ours.Quantile(0.5), t = std::max(1e-9, texture.Quantile(0.5));
-    const double st = std::max(1e-9, steered.Quantile(0.5)), p = std::max(1e-9, points.Quantile(0.5));
+    const double p = std::max(1e-9, points.Quantile(0.5));
     std::snprintf(buf, sizeof buf,
                   " update_only_median_ms=%.3f raw_texture_median_ms=%.3f"
-                  " raw_texture_steered_median_ms=%.3f raw_points_median_ms=%.3f"
-                  " vs_raw_texture=%.2f vs_raw_texture_steered=%.2f vs_raw_points=%.2f",
-                  update.Quantile(0.5), t, st, p, o / t, o / st, o / p);
+                  " raw_points_median_ms=%.3f vs_raw_texture=%.2f vs_raw_points=%.2f",
+                  update.Quantile(0.5), t, p, o / t, o / p);
   }
   Report("demo-settled", ours, buf);
   return ParticleList->Count() == kDemoWidth * kDemoHeight ? 0 : 1;

@@ -209,6 +209,21 @@ plat::PlotRun::PlotRun(size_t count) : count_(count) {
   g_ = s.plotColour.g;
   b_ = s.plotColour.b;
   a_ = s.plotColour.a;
+  // A run of its own may go straight into the target's pixels; one that
+  // follows plots not yet drawn joins them instead.
+  if (s.plots.empty()) {
+    if (Renderer* r = R()) {
+      const Renderer::OpaquePlots t = r->OpaquePlotTarget(PlotPoint{0, 0, r_, g_, b_, a_}, s.draw.blend);
+      if (t.pixels) {
+        direct_ = t.pixels;
+        stride_ = t.stride;
+        width_ = t.width;
+        height_ = t.height;
+        value_ = t.value;
+        return;
+      }
+    }
+  }
   out_ = s.plots.Extend(count);
 }
 

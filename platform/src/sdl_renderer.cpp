@@ -283,6 +283,19 @@ SDL_Surface* SdlRenderer::DirectTarget() {
   return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
 }
 
+Renderer::OpaquePlots SdlRenderer::OpaquePlotTarget(const PlotPoint& colour, int blend) {
+  const bool mask = blend == MASKBLEND;
+  // Only a colour that draws, and draws opaque.
+  if (!sdl_ || !software_ || colour.a < (mask ? 128 : 255)) return {};
+  SDL_RenderFlush(sdl_);
+  SDL_Surface* target = DirectTarget();
+  if (!target) return {};
+  const uint32_t alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+  return {static_cast<uint32_t*>(target->pixels), static_cast<size_t>(target->pitch) / 4,
+          static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+          alpha | (OpaqueArgb(colour) & 0xFFFFFFu)};
+}
+
 void SdlRenderer::DrawPoints(const PlotPoint* points, size_t count, const DrawState& st) {
   if (!sdl_ || width_ <= 0 || height_ <= 0) return;
   const bool mask = st.blend == MASKBLEND;

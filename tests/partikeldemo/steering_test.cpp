@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "demo_fixture.h"
 #include "partikel.h"
 #include "platform/platform.h"
+#include "../support/demo_field.h"
 
 namespace {
 
@@ -187,23 +189,48 @@ TEST_F(Steering, EveryChangeOfTheListIsSeenByTheNextFrame) {
          ListAppend(ParticleList, last);
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ParticleList = MakeList<partikel>();
-    Add(200, 150, 300, 150, 5.5f);
-    Add(50, 60, 50, 260, 4.5f);
-    Add(300, 200, 300, 100, 5.5f);
-    UpdateParticles();
-    PlottedThisFrame();
-    c.change();  // what is taken out is freed here: the list held it alone
-    UpdateParticles();
-    std::vector<std::pair<int, int>> held, plotted;
-    for (const auto& p : *ParticleList) held.emplace_back(p->x, p->y);
-    for (const auto& pt : PlottedThisFrame()) plotted.emplace_back(pt.x, pt.y);
-    EXPECT_EQ(plotted, held);
-    // The new particle, if any, has taken its first step from (10, 10).
-    for (const auto& p : *ParticleList)
-      if (p->zx == 100) EXPECT_NE(std::make_pair(p->x, p->y), std::make_pair(10, 10));
+  // Made one by one, or by a scan: all of a scan's particles sit in one
+  // block, walked as such until the list changes; a whole field is steered
+  // on several threads.
+  struct Maker {
+    const char* name;
+    std::function<void()> make;
+  };
+  const std::vector<Maker> makers = {
+      {"one by one",
+       [this] {
+         Add(200, 150, 300, 150, 5.5f);
+         Add(50, 60, 50, 260, 4.5f);
+         Add(300, 200, 300, 100, 5.5f);
+       }},
+      {"a scan of three",
+       [] {
+         std::vector<uint32_t> px(size_t(kDemoWidth) * kDemoHeight, 1);
+         px[0] = px[kDemoWidth + 1] = px[5 * kDemoWidth + 300] = 0;
+         ScanPicture(TPixmap{kDemoWidth, kDemoHeight, kDemoWidth, px.data()});
+       }},
+      {"a whole field", [] { ScanBlackField(); }},
+  };
+  for (const Maker& m : makers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(m.name) + ", " + c.name);
+      ParticleList = MakeList<partikel>();
+      m.make();
+      UpdateParticles();
+      PlottedThisFrame();
+      c.change();  // what is taken out is freed here, unless a scan's block holds it
+      UpdateParticles();
+      std::vector<std::pair<int, int>> held, plotted;
+      for (const auto& p : *ParticleList) held.emplace_back(p->x, p->y);
+      for (const auto& pt : PlottedThisFrame()) plotted.emplace_back(pt.x, pt.y);
+      EXPECT_EQ(plotted, held);
+      // The new particle, if any, has taken its first step from (10, 10).
+      for (const auto& p : *ParticleList) {
+        if (p->zx == 100 && p->zy == 100) {
+          EXPECT_NE(std::make_pair(p->x, p->y), std::make_pair(10, 10));
+        }
+      }
+    }
   }
 }
 

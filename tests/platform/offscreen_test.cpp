@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/plot_run.h"
 
 namespace {
 
@@ -187,6 +191,75 @@ TEST_F(Offscreen, PlotsKeepTheirPlaceAmongOtherDraws) {
   expected[2 * W + 12] = 0xFFFF00FF;
   expected[2 * W + 20] = 0xFF808080;
   ExpectPixels(expected, 2);  // SDL's blending rounds to within 2
+}
+
+// A bulk run, its slots set by several threads in no particular order,
+// leaves the pixels the same Plot calls in slot order leave: alone (opaque:
+// straight into the target), after plots not yet drawn (it joins them), and
+// in a colour that draws nothing.
+TEST_F(Offscreen, PlotRunLeavesThePixelsOfThePlotsInSlotOrder) {
+  struct Case {
+    const char* name;
+    std::function<void()> state;  // may plot: those plots come first
+    uint32_t at34;                // the pixel the first plot covers, at (3, 4)
+  };
+  const std::vector<Case> cases = {
+      {"opaque, mask mode", [] { SetColor(255, 128, 0); }, 0xFFFF8000},
+      {"opaque, alpha blending", [] {
+         SetBlend(ALPHABLEND);
+         SetColor(0, 200, 255);
+       },
+       0xFF00C8FF},
+      {"after a translucent plot on the same pixel", [] {
+         SetBlend(ALPHABLEND);
+         SetColor(255, 255, 255);
+         SetAlpha(0.5f);
+         Plot(3, 4);
+         SetAlpha(1);
+         SetColor(200, 0, 0);
+       },
+       0xFFC80000},
+      {"mask mode below half alpha: nothing", [] {
+         SetColor(255, 255, 255);
+         SetAlpha(0.4f);
+       },
+       0xFF0000FF},
+  };
+  std::vector<std::pair<float, float>> at = {{3, 4}, {-1, 2}, {W, 0}, {0, H}, {NAN, 1},
+                                             {3e9f, 1}, {W - 1, H - 1}, {2.9f, 4.9f}};
+  for (int i = 0; i < 2000; ++i) at.emplace_back(static_cast<float>(i % 70) - 3, i / 70 + 0.5f);
+  const std::vector<std::pair<int, int>> whole = {
+      {5, 6}, {16777217, 1}, {-2147483647 - 1, 0}, {W, 2}, {7, -1}, {W - 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto draw = [&](bool asRun) {
+      Install({Pixels::Offscreen});
+      OpenGraphicsWindow(W, H);
+      SetClsColor(10, 20, 30);
+      Cls();
+      SetColor(0, 0, 255);
+      DrawRect(0, 0, 8, 8);  // under the plots
+      c.state();
+      if (!asRun) {
+        for (const auto& [x, y] : at) Plot(x, y);
+        for (const auto& [x, y] : whole) Plot(static_cast<float>(x), static_cast<float>(y));
+        return ReadBackBuffer();
+      }
+      const plat::PlotRun run(at.size() + whole.size());
+      std::vector<std::thread> threads;
+      for (size_t t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+          for (size_t k = t; k < at.size(); k += 4) run.Put(k, at[k].first, at[k].second);
+          for (size_t k = t; k < whole.size(); k += 4)
+            run.Put(at.size() + k, whole[k].first, whole[k].second);
+        });
+      for (auto& th : threads) th.join();
+      return ReadBackBuffer();
+    };
+    const std::vector<uint32_t> byPlot = draw(false), byRun = draw(true);
+    EXPECT_EQ(byRun, byPlot);
+    EXPECT_EQ(byRun.at(4 * W + 3), c.at34);
+  }
 }
 
 TEST_F(Offscreen, TextAtScale2HasItsWidthAndHeightTimesTwo) {

@@ -3,10 +3,15 @@
 // pixel goes through a backend (backend.h), so tests can run any frame headless.
 #pragma once
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/image.h"
 #include "platform/list.h"
@@ -134,6 +139,13 @@ double FloatMod(double a, double b);
 // Toward zero; out-of-range values saturate instead of being undefined
 // behaviour, NaN gives 0. Inline: it is called once per particle.
 inline int TruncToInt(double value) {
+#if defined(__SSE2__)
+  // The processor's truncation agrees wherever it does not answer
+  // "indefinite" (INT_MIN: NaN, out of range, or INT_MIN itself); only there
+  // are the checks made.
+  const int t = _mm_cvttsd_si32(_mm_set_sd(value));
+  if (t != INT_MIN) return t;
+#endif
   if (std::isnan(value)) return 0;
   if (value >= 2147483647.0) return 2147483647;
   if (value <= -2147483648.0) return -2147483647 - 1;
