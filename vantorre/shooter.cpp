@@ -40,10 +40,9 @@ const Strip kStrips[] = {
 // Each strip decodes on a thread of its own: one after another they take
 // longer than anything at start-up but opening the window.
 std::vector<plat::PendingImage> StartStripLoads() {
-  std::vector<plat::PendingImage> loads;
-  for (const Strip& s : kStrips)
-    loads.push_back(plat::StartCellImageLoad(s.path, s.cell, s.cell, 0, s.count, -1));
-  return loads;
+  std::vector<plat::CellLoad> loads;
+  for (const Strip& s : kStrips) loads.push_back({s.path, s.cell, s.cell, 0, s.count, -1});
+  return plat::StartCellImageLoads(loads);
 }
 
 // Strip loads started while the window opens, for LoadStrips to take.

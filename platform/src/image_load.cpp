@@ -211,6 +211,33 @@ std::shared_ptr<TImage> PendingImage::Take() {
   return FinishImage(result_.get());
 }
 
+std::vector<PendingImage> StartCellImageLoads(const std::vector<CellLoad>& loads) {
+  auto promises = std::make_shared<std::vector<std::promise<BuiltImage>>>(loads.size());
+  std::vector<std::future<BuiltImage>> results;
+  for (auto& p : *promises) results.push_back(p.get_future());
+  auto work = [loads, promises] {
+    size_t i = 0;
+    try {
+      for (; i < loads.size(); ++i) {
+        const CellLoad& l = loads[i];
+        (*promises)[i].set_value(
+            Build(l.path, l.cellWidth, l.cellHeight, l.firstCell, l.cellCount, l.flags, false));
+      }
+    } catch (...) {
+      for (; i < loads.size(); ++i) (*promises)[i].set_exception(std::current_exception());
+    }
+  };
+  std::shared_ptr<void> worker;
+  try {
+    worker = std::make_shared<std::future<void>>(std::async(std::launch::async, work));
+  } catch (const std::system_error&) {
+    work();  // no thread to be had: loaded here and now
+  }
+  std::vector<PendingImage> pending;
+  for (auto& r : results) pending.emplace_back(std::move(r), worker);
+  return pending;
+}
+
 PendingImage StartCellImageLoad(const std::string& path, int cellWidth, int cellHeight,
                                 int firstCell, int cellCount, int flags) {
   return Start([=] { return Build(path, cellWidth, cellHeight, firstCell, cellCount, flags, false); });

@@ -433,8 +433,7 @@ SdlRenderer::ImageTextures* SdlRenderer::TexturesFor(const TImage& image, bool& 
   }
   t->texW = static_cast<int>(t->perRow * cellW);
   t->texH = static_cast<int>(rows * cellH);
-  t->blend = MakeTexture(sdl_, t->texW, t->texH, AtlasPixels(image, *t, false).data(),
-                         image.filtered);
+  t->blend = AtlasTexture(image, *t);
   if (!TextureMade(*t, t->blend)) return nullptr;
   made = true;
   return t.get();
@@ -444,16 +443,54 @@ SdlRenderer::ImageTextures* SdlRenderer::TexturesFor(const TImage& image, bool& 
 SDL_Texture* SdlRenderer::MaskTexture(const TImage& image, ImageTextures& t, bool& made) {
   if (t.mask) return t.mask;
   // Mask mode has no in-between: sampled nearest, a texel is drawn opaque or not at all.
-  t.mask = MakeTexture(sdl_, t.texW, t.texH, AtlasPixels(image, t, true).data(), false);
+  t.mask = MakeTexture(sdl_, t.texW, t.texH, MaskAtlasPixels(image, t).data(), false);
   if (!TextureMade(t, t.mask)) return nullptr;
   made = true;
   return t.mask;
 }
 
-// The frames laid out in the atlas, each cell with its transparent gutter;
-// for mask mode thresholded: alpha >= 128 opaque, the rest transparent.
-std::vector<uint32_t> SdlRenderer::AtlasPixels(const TImage& image, const ImageTextures& t,
-                                               bool masked) {
+// The frames laid out in the atlas, each cell with its transparent gutter,
+// uploaded straight from the image's pixels: a whole atlas assembled first
+// would be megabytes of fresh memory, slow to touch, on the first frame's way.
+SDL_Texture* SdlRenderer::AtlasTexture(const TImage& image, const ImageTextures& t) {
+  SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       t.texW, t.texH);
+  if (!tex) return nullptr;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, image.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const int w = image.width, h = image.height, n = image.frameCount;
+  const int cellW = w + 2 * kGutter, cellH = h + 2 * kGutter;
+  // A new texture's texels are undefined: every texel outside the frames is
+  // set transparent, a row or a gutter column at a time.
+  const std::vector<uint32_t> clear(static_cast<size_t>(std::max(t.texW, h)) * kGutter, 0u);
+  const auto transparent = [&](int x, int y, int cw, int ch, int pitch) {
+    const SDL_Rect r{x, y, cw, ch};
+    SDL_UpdateTexture(tex, &r, clear.data(), pitch * 4);
+  };
+  const int rows = (n + t.perRow - 1) / t.perRow;
+  for (int row = 0; row < rows; ++row) {
+    const int y = row * cellH;
+    transparent(0, y, t.texW, kGutter, t.texW);
+    transparent(0, y + cellH - kGutter, t.texW, kGutter, t.texW);
+  }
+  for (int f = 0; f < n; ++f) {
+    const int x = (f % t.perRow) * cellW, y = (f / t.perRow) * cellH + kGutter;
+    transparent(x, y, kGutter, h, kGutter);
+    transparent(x + cellW - kGutter, y, kGutter, h, kGutter);
+    const SDL_Rect r{x + kGutter, y, w, h};
+    SDL_UpdateTexture(tex, &r, image.FramePixels(f), w * 4);
+  }
+  // Cells past the last frame, in a last row that is not full.
+  const int used = n - (rows - 1) * t.perRow;
+  if (used < t.perRow)
+    for (int y = (rows - 1) * cellH + kGutter; y < rows * cellH - kGutter; ++y)
+      transparent(used * cellW, y, t.texW - used * cellW, 1, t.texW);
+  return tex;
+}
+
+// The atlas for mask mode, thresholded: alpha >= 128 opaque, the rest
+// transparent.
+std::vector<uint32_t> SdlRenderer::MaskAtlasPixels(const TImage& image, const ImageTextures& t) {
   const size_t w = static_cast<size_t>(image.width), h = static_cast<size_t>(image.height);
   const size_t cellW = w + 2 * kGutter, cellH = h + 2 * kGutter;
   std::vector<uint32_t> px(static_cast<size_t>(t.texW) * t.texH, 0);
@@ -462,10 +499,6 @@ std::vector<uint32_t> SdlRenderer::AtlasPixels(const TImage& image, const ImageT
     const size_t ox = (f % t.perRow) * cellW + kGutter, oy = (f / t.perRow) * cellH + kGutter;
     for (size_t y = 0; y < h; ++y) {
       uint32_t* to = px.data() + (oy + y) * t.texW + ox;
-      if (!masked) {
-        std::copy_n(src + y * w, w, to);
-        continue;
-      }
       for (size_t x = 0; x < w; ++x) {
         const uint32_t p = src[y * w + x];
         to[x] = (p >> 24) >= 128 ? p | 0xFF000000u : 0;

@@ -43,8 +43,8 @@ class SdlRenderer : public Renderer {
   // `made` is set when a texture was made by the call.
   ImageTextures* TexturesFor(const TImage& image, bool& made);
   SDL_Texture* MaskTexture(const TImage& image, ImageTextures& t, bool& made);
-  static std::vector<uint32_t> AtlasPixels(const TImage& image, const ImageTextures& t,
-                                           bool masked);
+  SDL_Texture* AtlasTexture(const TImage& image, const ImageTextures& t);
+  static std::vector<uint32_t> MaskAtlasPixels(const TImage& image, const ImageTextures& t);
   static bool TextureMade(ImageTextures& t, SDL_Texture* texture);
   bool MakeFont();
   void Quad(const float (&corners)[4][2], const SDL_Color& c, const float (*uv)[2]);

@@ -56,6 +56,29 @@ TEST_F(PendingTest, TakingGivesWhatALoadWouldGiveThen) {
   }
 }
 
+// Loads of one batch share a thread, one after another; each, taken in any
+// order, gives what its own load would give then, a failure's reason too.
+// Loads left untaken are waited for and dropped.
+TEST_F(PendingTest, EachLoadOfABatchGivesWhatItsOwnLoadWouldGive) {
+  const std::string path = Write("strip.png", Strip());
+  const std::vector<plat::CellLoad> loads = {
+      {path, 3, 2, 0, 4, -1}, {dir_ + "/missing.png", 3, 2, 0, 4, -1}, {path, 6, 4, 0, 1, 2}};
+  std::vector<plat::PendingImage> batch = plat::StartCellImageLoads(loads);
+  ASSERT_EQ(batch.size(), loads.size());
+  SetAutoCentreHandle(1);
+  for (size_t i = loads.size(); i-- > 0;) {
+    SCOPED_TRACE(i);
+    const plat::CellLoad& l = loads[i];
+    auto direct = LoadCellImage(l.path, l.cellWidth, l.cellHeight, l.firstCell, l.cellCount, l.flags);
+    const std::string reason = plat::LastImageError();
+    auto taken = batch[i].Take();
+    EXPECT_EQ(plat::LastImageError(), reason);
+    ASSERT_EQ(!taken, !direct);
+    if (direct) ExpectSameImage(*taken, *direct);
+  }
+  EXPECT_EQ(plat::StartCellImageLoads(loads).size(), loads.size());  // dropped untaken
+}
+
 TEST_F(PendingTest, IdsFollowTheOrderOfTaking) {
   const std::string path = Write("strip.png", Strip());
   plat::PendingImage first = plat::StartImageFileLoad(path);

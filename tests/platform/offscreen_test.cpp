@@ -357,6 +357,29 @@ TEST_F(Offscreen, ImageIsTintedAndBlendedWithClampedAlpha) {
   ExpectPixels(expected, 2);
 }
 
+// More frames than fit across one texture wrap into further rows of it; each
+// frame still draws its own pixels, in either blend mode.
+TEST_F(Offscreen, FramesInEveryRowOfTheTextureDrawTheirOwnPixels) {
+  auto image = std::make_shared<TImage>();
+  image->width = 2;
+  image->height = 1;
+  image->frameCount = 6000;  // cells 4 wide: 4096 to a row of 16384, then 1904
+  const auto colour = [](int f) { return 0xFF000000u | ((uint32_t(f) * 2654435761u) & 0xFFFFFFu); };
+  for (int f = 0; f < image->frameCount; ++f) image->pixels.insert(image->pixels.end(), 2, colour(f));
+  const int frames[] = {0, 4095, 4096, 5999};
+  for (int blend : {ALPHABLEND, MASKBLEND}) {
+    SCOPED_TRACE(blend);
+    SetBlend(blend);
+    Cls();
+    auto expected = Filled(0xFF000000);
+    for (int i = 0; i < 4; ++i) {
+      DrawImageAt(image, 2.0f + 8 * i, 5, frames[i]);
+      Fill(expected, 2 + 8 * i, 5, 4 + 8 * i, 6, colour(frames[i]));
+    }
+    ExpectPixels(expected, 0);
+  }
+}
+
 TEST_F(Offscreen, ManyImageDrawsReuseOneTexture) {
   const auto image = HalfAndHalf(false);
   for (int i = 0; i < 50; ++i) DrawImageAt(image, 2.0f + i, 30, i % 2);

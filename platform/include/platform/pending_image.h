@@ -5,6 +5,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/image.h"
 
@@ -19,7 +20,8 @@ struct BuiltImage {
 
 class PendingImage {
  public:
-  explicit PendingImage(std::future<BuiltImage> result) : result_(std::move(result)) {}
+  explicit PendingImage(std::future<BuiltImage> result, std::shared_ptr<void> worker = nullptr)
+      : result_(std::move(result)), worker_(std::move(worker)) {}
   PendingImage(PendingImage&&) = default;
   PendingImage& operator=(PendingImage&&) = default;
   // One never taken is waited for and dropped.
@@ -32,11 +34,21 @@ class PendingImage {
 
  private:
   std::future<BuiltImage> result_;
+  std::shared_ptr<void> worker_;  // a batch's thread, waited for by the last of its loads
 };
 
 // The work of LoadCellImage / LoadImageFile, started now.
 PendingImage StartCellImageLoad(const std::string& path, int cellWidth, int cellHeight,
                                 int firstCell, int cellCount, int flags = -1);
 PendingImage StartImageFileLoad(const std::string& path, int flags = -1);
+
+// Several LoadCellImage loads, one after another on one thread of their own:
+// one thread to start instead of one each, and less for the rest of start-up
+// to compete with.
+struct CellLoad {
+  std::string path;
+  int cellWidth, cellHeight, firstCell, cellCount, flags;
+};
+std::vector<PendingImage> StartCellImageLoads(const std::vector<CellLoad>& loads);
 
 }  // namespace plat
