@@ -210,8 +210,11 @@ plat::PlotRun::PlotRun(size_t count) : count_(count) {
   b_ = s.plotColour.b;
   a_ = s.plotColour.a;
   // A run of its own may go straight into the target's pixels; one that
-  // follows plots not yet drawn joins them instead.
-  if (s.plots.empty()) {
+  // follows plots not yet drawn joins them instead, and so does a short
+  // one, for which asking the renderer costs more than gathering it (single
+  // Plot calls above all).
+  constexpr size_t kDirectRun = 64;
+  if (count >= kDirectRun && s.plots.empty()) {
     if (Renderer* r = R()) {
       const Renderer::OpaquePlots t = r->OpaquePlotTarget(PlotPoint{0, 0, r_, g_, b_, a_}, s.draw.blend);
       if (t.pixels) {
