@@ -109,7 +109,8 @@ class WorkerPool {
       seen = s & kGenerations;
       // The job stays as it is while this worker is counted inside.
       Take(*work_, count_, block_);
-      if (((state_.fetch_sub(1, std::memory_order_acq_rel) - 1) & kInside) == 0) state_.notify_all();
+      const uint32_t left = state_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+      if ((left & kInside) == 0) state_.notify_all();
     }
   }
 

@@ -140,6 +140,8 @@ void UpdateParticles() {
   // what setting it before every plot came to.
   SetColor(ColR, ColG, ColB);
   const plat::PlotRun plots(items.size());
+  // Counted in pieces, one to a block; a field too small for threads is one
+  // block on this thread.
   const size_t pieces = snap.cuts.size() - 1;
   ForEachBlock(pieces, 1, items.size() < kMinForThreads ? pieces + 1 : 0,
                [&](size_t first, size_t last) {

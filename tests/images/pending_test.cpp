@@ -69,7 +69,8 @@ TEST_F(PendingTest, EachLoadOfABatchGivesWhatItsOwnLoadWouldGive) {
   for (size_t i = loads.size(); i-- > 0;) {
     SCOPED_TRACE(i);
     const plat::CellLoad& l = loads[i];
-    auto direct = LoadCellImage(l.path, l.cellWidth, l.cellHeight, l.firstCell, l.cellCount, l.flags);
+    auto direct =
+        LoadCellImage(l.path, l.cellWidth, l.cellHeight, l.firstCell, l.cellCount, l.flags);
     const std::string reason = plat::LastImageError();
     auto taken = batch[i].Take();
     EXPECT_EQ(plat::LastImageError(), reason);

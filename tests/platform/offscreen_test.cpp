@@ -364,8 +364,11 @@ TEST_F(Offscreen, FramesInEveryRowOfTheTextureDrawTheirOwnPixels) {
   image->width = 2;
   image->height = 1;
   image->frameCount = 6000;  // cells 4 wide: 4096 to a row of 16384, then 1904
-  const auto colour = [](int f) { return 0xFF000000u | ((uint32_t(f) * 2654435761u) & 0xFFFFFFu); };
-  for (int f = 0; f < image->frameCount; ++f) image->pixels.insert(image->pixels.end(), 2, colour(f));
+  const auto colour = [](int f) {
+    return 0xFF000000u | ((uint32_t(f) * 2654435761u) & 0xFFFFFFu);
+  };
+  for (int f = 0; f < image->frameCount; ++f)
+    image->pixels.insert(image->pixels.end(), 2, colour(f));
   const int frames[] = {0, 4095, 4096, 5999};
   for (int blend : {ALPHABLEND, MASKBLEND}) {
     SCOPED_TRACE(blend);

@@ -47,6 +47,7 @@ class PlotRun {
     }
     out_[i] = PlotPoint{ThroughFloat(x), ThroughFloat(y), r_, g_, b_, a_};
   }
+
  private:
   // Straight into the target: every plot of the run leaves the same opaque
   // pixel, so their order does not matter, and threads that hit one pixel
