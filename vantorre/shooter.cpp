@@ -37,8 +37,8 @@ const Strip kStrips[] = {
     {"Data\\Bilder\\Debris16x64.png", 64, 16, &T_Shot::imgDebris},
 };
 
-// Each strip decodes on a thread of its own: one after another they take
-// longer than anything at start-up but opening the window.
+// The strips decode one after another on a thread of their own while the
+// window opens, which takes longer than all of them.
 std::vector<plat::PendingImage> StartStripLoads() {
   std::vector<plat::CellLoad> loads;
   for (const Strip& s : kStrips) loads.push_back({s.path, s.cell, s.cell, 0, s.count, -1});

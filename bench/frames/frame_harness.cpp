@@ -234,7 +234,7 @@ class RawDemoFrames {
   }
   double Texture() {
     const auto t = Steady::now();
-    DrawTexture(points_.data(), points_.size());
+    DrawTexture();
     return MsSince(t);
   }
   // The demo's own update alone: on SDL's software renderer its plots go
@@ -256,8 +256,7 @@ class RawDemoFrames {
   }
 
  private:
-  template <class Point>
-  void DrawTexture(const Point* points, size_t count) {
+  void DrawTexture() {
     void* pixels = nullptr;
     int pitch = 0;
     if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
@@ -266,8 +265,7 @@ class RawDemoFrames {
     for (int y = 0; y < kDemoHeight; ++y)
       std::fill_n(reinterpret_cast<uint32_t*>(row0 + static_cast<ptrdiff_t>(y) * pitch), kDemoWidth,
                   bg);
-    for (size_t i = 0; i < count; ++i) {
-      const Point& p = points[i];
+    for (const SDL_Point& p : points_) {
       if (static_cast<unsigned>(p.x) >= unsigned(kDemoWidth) ||
           static_cast<unsigned>(p.y) >= unsigned(kDemoHeight))
         continue;

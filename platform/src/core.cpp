@@ -216,16 +216,8 @@ plat::PlotRun::PlotRun(size_t count) : count_(count) {
   constexpr size_t kDirectRun = 64;
   if (count >= kDirectRun && s.plots.empty()) {
     if (Renderer* r = R()) {
-      const Renderer::OpaquePlots t =
-          r->OpaquePlotTarget(PlotPoint{0, 0, r_, g_, b_, a_}, s.draw.blend);
-      if (t.pixels) {
-        direct_ = t.pixels;
-        stride_ = t.stride;
-        width_ = t.width;
-        height_ = t.height;
-        value_ = t.value;
-        return;
-      }
+      direct_ = r->OpaquePlotTarget(PlotPoint{0, 0, r_, g_, b_, a_}, s.draw.blend);
+      if (direct_.pixels) return;
     }
   }
   out_ = s.plots.Extend(count);

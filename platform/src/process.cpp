@@ -4,6 +4,7 @@
 
 #include "core_state.h"
 #include "platform/platform.h"
+#include "text.h"
 
 using plat::core::S;
 
@@ -20,13 +21,6 @@ void Process::Fatal(const std::string& message, int exitCode) {
 }
 
 namespace {
-// UTF-8: continuation bytes do not start a character.
-size_t Characters(const std::string& text) {
-  size_t n = 0;
-  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
 std::string FitLines(const std::string& message) {
   std::string out;
   size_t start = 0;
@@ -35,7 +29,8 @@ std::string FitLines(const std::string& message) {
     if (end == std::string::npos) end = message.size();
     const std::string line = message.substr(start, end - start);
     const size_t colon = line.find(": ");
-    if (Characters(line) > kFatalLineChars && colon != std::string::npos)
+    if (static_cast<size_t>(text::CountCharacters(line)) > kFatalLineChars &&
+        colon != std::string::npos)
       out += line.substr(0, colon + 1) + "\n    " + line.substr(colon + 2);
     else
       out += line;

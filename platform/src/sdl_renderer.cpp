@@ -134,17 +134,24 @@ SDL_Rect Scatter(const PlotPoint* points, size_t count, uint32_t* layer, int wid
   return SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
-// The same run written straight into a 32-bit target (0x..RRGGBB) when every
-// point it draws is opaque: what the layer's blended copy would leave there,
-// without the layer. `Alpha` is the target's top byte.
-template <bool Mask, uint32_t Alpha>
-void ScatterOpaque(const PlotPoint* points, size_t count, uint8_t* pixels, int pitch, int width,
+// The pixel an opaque plot leaves in a 32-bit target (0x..RRGGBB), whose top
+// byte is the alpha only where the target has one.
+uint32_t TargetPixel(const SDL_Surface& target, const PlotPoint& p) {
+  const uint32_t alpha = target.format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+  return alpha | (OpaqueArgb(p) & 0xFFFFFFu);
+}
+
+// The same run written straight into such a target when every point it draws
+// is opaque: what the layer's blended copy would leave there, without the layer.
+template <bool Mask>
+void ScatterOpaque(const PlotPoint* points, size_t count, const SDL_Surface& target, int width,
                    int height) {
+  auto* pixels = static_cast<uint8_t*>(target.pixels);
   ForEachDrawn<Mask>(
-      points, count, width, height,
-      [](const PlotPoint& p) { return Alpha | (OpaqueArgb(p) & 0xFFFFFFu); },
+      points, count, width, height, [&](const PlotPoint& p) { return TargetPixel(target, p); },
       [&](const PlotPoint& p, uint32_t colour) {
-        reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(p.y) * pitch)[p.x] = colour;
+        reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(p.y) * target.pitch)[p.x] =
+            colour;
       });
 }
 
@@ -156,12 +163,13 @@ bool AllOpaque(const PlotPoint* points, size_t count, bool mask) {
   return true;
 }
 
+// A static texture, filled from `pixels` unless they are null.
 SDL_Texture* MakeTexture(SDL_Renderer* r, int w, int h, const uint32_t* pixels, bool linear) {
   SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+  if (pixels) SDL_UpdateTexture(t, nullptr, pixels, w * 4);
   return t;
 }
 }  // namespace
@@ -283,17 +291,16 @@ SDL_Surface* SdlRenderer::DirectTarget() {
   return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
 }
 
-Renderer::OpaquePlots SdlRenderer::OpaquePlotTarget(const PlotPoint& colour, int blend) {
+PixelTarget SdlRenderer::OpaquePlotTarget(const PlotPoint& colour, int blend) {
   const bool mask = blend == MASKBLEND;
   // Only a colour that draws, and draws opaque.
   if (!sdl_ || !software_ || colour.a < (mask ? 128 : 255)) return {};
   SDL_RenderFlush(sdl_);
   SDL_Surface* target = DirectTarget();
   if (!target) return {};
-  const uint32_t alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
   return {static_cast<uint32_t*>(target->pixels), static_cast<size_t>(target->pitch) / 4,
           static_cast<unsigned>(width_), static_cast<unsigned>(height_),
-          alpha | (OpaqueArgb(colour) & 0xFFFFFFu)};
+          TargetPixel(*target, colour)};
 }
 
 void SdlRenderer::DrawPoints(const PlotPoint* points, size_t count, const DrawState& st) {
@@ -305,11 +312,7 @@ void SdlRenderer::DrawPoints(const PlotPoint* points, size_t count, const DrawSt
   if (software_ && AllOpaque(points, count, mask)) {
     SDL_RenderFlush(sdl_);
     if (SDL_Surface* target = DirectTarget()) {
-      auto* px = static_cast<uint8_t*>(target->pixels);
-      const bool argb = target->format->format == SDL_PIXELFORMAT_ARGB8888;
-      (mask ? (argb ? ScatterOpaque<true, 0xFF000000u> : ScatterOpaque<true, 0>)
-            : (argb ? ScatterOpaque<false, 0xFF000000u> : ScatterOpaque<false, 0>))(
-          points, count, px, target->pitch, width_, height_);
+      (mask ? ScatterOpaque<true> : ScatterOpaque<false>)(points, count, *target, width_, height_);
       return;
     }
   }
@@ -453,11 +456,8 @@ SDL_Texture* SdlRenderer::MaskTexture(const TImage& image, ImageTextures& t, boo
 // uploaded straight from the image's pixels: a whole atlas assembled first
 // would be megabytes of fresh memory, slow to touch, on the first frame's way.
 SDL_Texture* SdlRenderer::AtlasTexture(const TImage& image, const ImageTextures& t) {
-  SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       t.texW, t.texH);
+  SDL_Texture* tex = MakeTexture(sdl_, t.texW, t.texH, nullptr, image.filtered);
   if (!tex) return nullptr;
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, image.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   const int w = image.width, h = image.height, n = image.frameCount;
   const int cellW = w + 2 * kGutter, cellH = h + 2 * kGutter;
   // A new texture's texels are undefined: every texel outside the frames is

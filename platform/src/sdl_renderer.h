@@ -24,7 +24,7 @@ class SdlRenderer : public Renderer {
   void DrawText(const std::string& utf8, float x, float y, const DrawState& st) override;
   void DrawImage(const TImage& image, int frame, float x, float y, const DrawState& st) override;
   void Present() override;
-  OpaquePlots OpaquePlotTarget(const PlotPoint& colour, int blend) override;
+  PixelTarget OpaquePlotTarget(const PlotPoint& colour, int blend) override;
   bool ReadPixels(std::vector<uint32_t>& out) override;
   // For benchmarks that compare with SDL's own calls on the same target.
   SDL_Renderer* Sdl() const { return sdl_; }

@@ -42,15 +42,8 @@ class Renderer {
                          const DrawState& st) = 0;
   virtual void Present() = 0;
   // Where a run of plots that all draw one opaque colour may be written
-  // straight into the target: every draw before it already carried out, and
-  // `value` the pixel each plot leaves. Pixels null when the renderer cannot.
-  struct OpaquePlots {
-    uint32_t* pixels = nullptr;
-    size_t stride = 0;  // pixels from one row to the next
-    unsigned width = 0, height = 0;
-    uint32_t value = 0;
-  };
-  virtual OpaquePlots OpaquePlotTarget(const PlotPoint& colour, int blend) {
+  // straight into the target, every draw before it already carried out.
+  virtual PixelTarget OpaquePlotTarget(const PlotPoint& colour, int blend) {
     (void)colour;
     (void)blend;
     return {};

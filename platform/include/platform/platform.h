@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/image.h"
 #include "platform/list.h"
@@ -150,6 +153,14 @@ inline int TruncToInt(double value) {
   if (value >= 2147483647.0) return 2147483647;
   if (value <= -2147483648.0) return -2147483647 - 1;
   return static_cast<int>(value);
+}
+// The same for a float, without widening it first (plots take floats).
+inline int TruncToInt(float value) {
+#if defined(__SSE__)
+  const int t = _mm_cvtt_ss2si(_mm_set_ss(value));
+  if (t != INT_MIN) return t;
+#endif
+  return TruncToInt(static_cast<double>(value));
 }
 
 // ---- memory ---------------------------------------------------------------

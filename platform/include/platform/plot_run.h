@@ -6,12 +6,8 @@
 #pragma once
 
 #include <atomic>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 #include "platform/platform.h"
 #include "platform/plot_point.h"
@@ -30,16 +26,16 @@ class PlotRun {
   size_t size() const { return count_; }
   // Slot i as Plot(x, y) makes it. Distinct slots may be set from different threads.
   void Put(size_t i, float x, float y) const {
-    if (direct_) {
-      Write(Trunc(x), Trunc(y));
+    if (direct_.pixels) {
+      Write(TruncToInt(x), TruncToInt(y));
       return;
     }
-    out_[i] = PlotPoint{Trunc(x), Trunc(y), r_, g_, b_, a_};
+    out_[i] = PlotPoint{TruncToInt(x), TruncToInt(y), r_, g_, b_, a_};
   }
   // The same for a whole-pixel position: as Plot(static_cast<float>(x),
   // static_cast<float>(y)), without the round trip where a float holds x exactly.
   void Put(size_t i, int x, int y) const {
-    if (direct_) {
+    if (direct_.pixels) {
       // Rounding through a float moves only values beyond 2^24, which stay
       // outside any target.
       Write(x, y);
@@ -53,21 +49,10 @@ class PlotRun {
   // pixel, so their order does not matter, and threads that hit one pixel
   // store the same value.
   void Write(int x, int y) const {
-    if (static_cast<unsigned>(x) >= width_ || static_cast<unsigned>(y) >= height_) return;
-    std::atomic_ref<uint32_t>(direct_[static_cast<size_t>(y) * stride_ + static_cast<unsigned>(x)])
-        .store(value_, std::memory_order_relaxed);
-  }
-
-  // TruncToInt(v) in one conversion: the processor's truncation agrees with it
-  // wherever it does not answer "indefinite" (INT_MIN: NaN, out of range, or
-  // INT_MIN itself), and only there are the checks made.
-  static int Trunc(float v) {
-#if defined(__SSE__)
-    const int t = _mm_cvtt_ss2si(_mm_set_ss(v));
-    return t != INT_MIN ? t : TruncToInt(v);
-#else
-    return TruncToInt(v);
-#endif
+    if (static_cast<unsigned>(x) >= direct_.width || static_cast<unsigned>(y) >= direct_.height)
+      return;
+    const size_t at = static_cast<size_t>(y) * direct_.stride + static_cast<unsigned>(x);
+    std::atomic_ref<uint32_t>(direct_.pixels[at]).store(direct_.value, std::memory_order_relaxed);
   }
   static int ThroughFloat(int v) {
     constexpr int kExact = 1 << 24;  // every int up to here is a float
@@ -77,10 +62,7 @@ class PlotRun {
   PlotPoint* out_ = nullptr;
   size_t count_ = 0;
   uint8_t r_ = 0, g_ = 0, b_ = 0, a_ = 0;
-  uint32_t* direct_ = nullptr;  // the target's pixels, when the run goes there
-  size_t stride_ = 0;
-  unsigned width_ = 0, height_ = 0;
-  uint32_t value_ = 0;
+  PixelTarget direct_;  // the target's pixels, when the run goes there
 };
 
 }  // namespace plat
