@@ -4,12 +4,14 @@
 //
 //   frame_harness [--short]                 all configurations
 //   frame_harness RUN TARGET FRAMES         one: RUN is vantorre-busy,
-//       vantorre-play, demo, startup-vantorre, startup-demo or their floors
-//       startup-raw-vantorre, startup-raw-demo; TARGET is recording,
-//       software (offscreen), window, window-software (SDL's software
-//       renderer in a window) or null (draws nothing: the program's own cost)
-//   frame_harness startup TARGET ROUNDS     start-up against the floor, in
-//       ROUNDS rounds of one process per program and floor
+//       vantorre-play, demo, startup-vantorre, startup-demo, their floors
+//       startup-raw-vantorre, startup-raw-demo, or raw replays of their first
+//       frames startup-replay-vantorre, startup-replay-demo; TARGET is
+//       recording, software (offscreen), window, window-software (SDL's
+//       software renderer in a window) or null (draws nothing: the program's
+//       own cost)
+//   frame_harness startup TARGET ROUNDS     start-up against the floor and
+//       the replay, in ROUNDS rounds of one process each
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -390,11 +393,64 @@ int Startup(bool vantorre, Target target) {
   return 0;
 }
 
+// A texture a program's first frame makes, and how often that frame draws
+// from it (read off the calls the platform makes to SDL).
+struct FirstFrameTexture {
+  Uint32 format;
+  SDL_TextureAccess access;
+  int w, h;
+  SDL_ScaleMode scale;
+  int draws;
+};
+// vantorre: the stars' and the menu's atlases (four cells each, a texel of
+// gutter around every cell); the demo: its font atlas and its plot layer.
+constexpr FirstFrameTexture kVantorreFirstFrame[] = {
+    {SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 520, 130, SDL_ScaleModeLinear, 26},
+    {SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1032, 258, SDL_ScaleModeLinear, 4},
+};
+constexpr FirstFrameTexture kDemoFirstFrame[] = {
+    {SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 160, 594, SDL_ScaleModeNearest, 34},
+    {SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, 400, 300, SDL_ScaleModeNearest, 1},
+};
+
+// Raw SDL doing what the program's first frame asks of the renderer: its
+// textures made and filled, its blended draws from them, each texture's
+// first draw sent at once as the platform sends it. The quads are smaller
+// than the program's, so if anything the replay comes out fast.
+bool ReplayFirstFrame(SDL_Renderer* r, bool vantorre) {
+  std::vector<SDL_Texture*> made;
+  bool ok = true;
+  for (const FirstFrameTexture& t : vantorre ? std::span(kVantorreFirstFrame)
+                                             : std::span(kDemoFirstFrame)) {
+    SDL_Texture* tex = SDL_CreateTexture(r, t.format, t.access, t.w, t.h);
+    if (!tex) {
+      ok = false;
+      break;
+    }
+    made.push_back(tex);
+    const std::vector<Uint32> pixels(size_t(t.w) * size_t(t.h), 0x80FFC040u);
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), t.w * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, t.scale);
+    for (int i = 0; i < t.draws; ++i) {
+      const SDL_Rect from{0, 0, std::min(t.w, 128), std::min(t.h, 128)};
+      const SDL_FRect to{float(i * 17 % 500), float(i * 29 % 700), 40.5f, 40.5f};
+      SDL_RenderCopyF(r, tex, &from, &to);
+      if (i == 0) SDL_RenderFlush(r);
+    }
+  }
+  if (ok) SDL_RenderPresent(r);
+  for (SDL_Texture* tex : made) SDL_DestroyTexture(tex);
+  return ok;
+}
+
 // The floor under a program's start-up, in a process of its own as the
 // programs' are: SDL (started in RunOne for a window), a window of the
 // program's size opened as the platform opens it, the same renderer, one
-// cleared frame presented. No images, no pacing.
-int StartupRaw(bool vantorre, Target target) {
+// cleared frame presented. No images, no pacing. With `replay` the cleared
+// frame is followed by a raw replay of the program's first frame instead:
+// what any program drawing that frame on this renderer pays.
+int StartupRaw(bool vantorre, Target target, bool replay) {
   const int w = vantorre ? 600 : kDemoWidth, h = vantorre ? 800 : kDemoHeight;
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;
@@ -415,18 +471,26 @@ int StartupRaw(bool vantorre, Target target) {
   if (window) SDL_ShowWindow(window);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
-  SDL_RenderPresent(r);
+  bool ok = true;
+  if (replay)
+    ok = ReplayFirstFrame(r, vantorre);
+  else
+    SDL_RenderPresent(r);
   Samples s;
   s.Add(MsSince(g_processStart), 0);
   SDL_RendererInfo info{};
-  std::printf("RESULT %s renderer=%s threads=%u frames=1 median_ms=%.3f peak_rss_kb=%ld\n",
-              vantorre ? "startup-raw-vantorre" : "startup-raw-demo",
-              SDL_GetRendererInfo(r, &info) == 0 ? info.name : "?",
-              std::thread::hardware_concurrency(), s.Quantile(0.5), PeakRssKb());
+  const std::string name = std::string(replay ? "startup-replay-" : "startup-raw-") +
+                           (vantorre ? "vantorre" : "demo");
+  if (ok)
+    std::printf("RESULT %s renderer=%s threads=%u frames=1 median_ms=%.3f peak_rss_kb=%ld\n",
+                name.c_str(), SDL_GetRendererInfo(r, &info) == 0 ? info.name : "?",
+                std::thread::hardware_concurrency(), s.Quantile(0.5), PeakRssKb());
+  else
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), SDL_GetError());
   SDL_DestroyRenderer(r);
   if (window) SDL_DestroyWindow(window);
   if (surface) SDL_FreeSurface(surface);
-  return 0;
+  return ok ? 0 : 1;
 }
 
 // Runs one configuration in a child process; its output passes through and
@@ -479,20 +543,26 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Each program's start-up against its floor (startup-raw-*), in rounds of one
-// process each, in turn, so load that comes and goes falls on all alike.
+// Each program's start-up against its floor (startup-raw-*) and against a
+// raw replay of its first frame (startup-replay-*), in rounds of one process
+// each, in turn, so load that comes and goes falls on all alike.
 bool StartupRounds(const char* target, int rounds) {
   bool ok = true;
   const char* const programs[2] = {"vantorre", "demo"};
-  std::vector<double> ms[2], floor[2], ratio[2];
+  std::vector<double> ms[2], floor[2], replay[2], ratio[2];
   for (int round = 0; round < rounds; ++round) {
     for (int k = 0; k < 2; ++k) {
-      std::string raw, ours;
+      std::string raw, replayed, ours;
+      // The replay after the program: whatever the program leaves warm (the
+      // driver's pages in the page cache) then favours the replay, not us.
       ok &= Spawn(std::string("startup-raw-") + programs[k], target, 1, &raw);
       ok &= Spawn(std::string("startup-") + programs[k], target, 1, &ours);
-      const double f = Value(raw, "median_ms"), t = Value(ours, "median_ms");
-      if (f <= 0 || t <= 0) continue;
+      ok &= Spawn(std::string("startup-replay-") + programs[k], target, 1, &replayed);
+      const double f = Value(raw, "median_ms"), p = Value(replayed, "median_ms");
+      const double t = Value(ours, "median_ms");
+      if (f <= 0 || p <= 0 || t <= 0) continue;
       floor[k].push_back(f);
+      replay[k].push_back(p);
       ms[k].push_back(t);
       ratio[k].push_back(t / f);
     }
@@ -500,10 +570,12 @@ bool StartupRounds(const char* target, int rounds) {
   for (int k = 0; k < 2; ++k) {
     if (ms[k].empty()) continue;
     const auto [lo, hi] = std::minmax_element(ratio[k].begin(), ratio[k].end());
+    const double m = Median(ms[k]), f = Median(floor[k]), p = Median(replay[k]);
     std::printf("STARTUP %s target=%s rounds=%zu median_ms=%.1f floor_median_ms=%.1f "
-                "vs_floor=%.2f (of medians) round_ratio_median=%.2f min=%.2f max=%.2f\n",
-                programs[k], target, ms[k].size(), Median(ms[k]), Median(floor[k]),
-                Median(ms[k]) / Median(floor[k]), Median(ratio[k]), *lo, *hi);
+                "vs_floor=%.2f (of medians) round_ratio_median=%.2f min=%.2f max=%.2f "
+                "replay_median_ms=%.1f replay_vs_floor=%.2f vs_replay=%.2f\n",
+                programs[k], target, ms[k].size(), m, f, m / f, Median(ratio[k]), *lo, *hi, p,
+                p / f, m / p);
   }
   return ok;
 }
@@ -527,8 +599,10 @@ int RunOne(const std::string& run, const std::string& targetName, int frames) {
   if (run == "demo") rc = Demo(target, frames);
   if (run == "startup-vantorre") rc = Startup(true, target);
   if (run == "startup-demo") rc = Startup(false, target);
-  if (run == "startup-raw-vantorre") rc = StartupRaw(true, target);
-  if (run == "startup-raw-demo") rc = StartupRaw(false, target);
+  if (run == "startup-raw-vantorre") rc = StartupRaw(true, target, false);
+  if (run == "startup-raw-demo") rc = StartupRaw(false, target, false);
+  if (run == "startup-replay-vantorre") rc = StartupRaw(true, target, true);
+  if (run == "startup-replay-demo") rc = StartupRaw(false, target, true);
   plat::InstallBackends({});
   SDL_Quit();
   return rc;
