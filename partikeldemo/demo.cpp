@@ -47,31 +47,19 @@ int RandomChannel() { return TruncToInt(RandomDouble(50, 230)); }
 // One particle for every pixel that reads 0, column by column, each column
 // top to bottom; the speed is the only random number drawn per particle.
 void ScanPicture(const TPixmap& pixmap) {
-  const int before = ParticleList->Count();
-  // All of a scan's particles in one block, in list order, so the frame's
-  // walk over them reads memory front to back; each reference shares the
-  // block's lifetime.
-  size_t selected = 0;
-  for (int i = 0; i < kDemoWidth; ++i)
-    for (int j = 0; j < kDemoHeight; ++j) selected += ReadPixel(pixmap, i, j) == 0;
-  const std::shared_ptr<partikel[]> block =
-      selected ? std::make_shared<partikel[]>(selected) : nullptr;
-  size_t made = 0;
   for (int i = 0; i < kDemoWidth; ++i) {
     for (int j = 0; j < kDemoHeight; ++j) {
       if (ReadPixel(pixmap, i, j) != 0) continue;
-      std::shared_ptr<partikel> p(block, &block[made++]);
-      p->x = kCentreX;
-      p->y = kCentreY;
-      p->zx = i;
-      p->zy = j;
-      p->speed = static_cast<float>(RandomDouble(4, 6));
-      p->winkel = static_cast<float>(ATan2Deg(p->zx - p->x, p->zy - p->y));
-      ListAppend(ParticleList, std::move(p));
+      Part = std::make_shared<partikel>();
+      Part->x = kCentreX;
+      Part->y = kCentreY;
+      Part->zx = i;
+      Part->zy = j;
+      Part->speed = static_cast<float>(RandomDouble(4, 6));
+      Part->winkel = static_cast<float>(ATan2Deg(Part->zx - Part->x, Part->zy - Part->y));
+      ListAppend(ParticleList, Part);
     }
   }
-  // The last one made is left in hand, as when each passed through Part.
-  if (ParticleList->Count() != before) Part = ParticleList->Last();
 }
 
 bool ColorDecisionDue(int32_t now, int32_t last) {

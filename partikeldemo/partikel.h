@@ -2,7 +2,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "platform/list.h"
 
@@ -22,5 +21,6 @@ extern std::shared_ptr<partikel> Part;
 
 // Turns one particle toward its target and moves it one whole-pixel step.
 void SteerParticle(partikel& p);
-// Steers every particle of ParticleList in list order, then plots each one.
+// Every particle of ParticleList in list order, each in hand as Part: set the
+// particle colour, steer, plot.
 void UpdateParticles();

@@ -211,87 +211,67 @@ int VantorrePlay(Target target, int frames) {
   return GameState == 1 ? 0 : 1;
 }
 
-// The demo's particles' pixels as a raw SDL program would draw them, on the
-// same renderer: a streaming texture holding the background and the points,
-// copied opaque; or one SDL_RenderDrawPoints call over a clear. The points
-// are gathered outside the timing and nothing is steered.
-class RawDemoFrames {
+// The demo's settled frame as a plain raw SDL program would make it on the
+// same renderer, on one thread: the same particles in an array of its own,
+// steered by the same formula with the same maths calls, written over the
+// background into one streaming texture, copied and presented.
+class RawDemo {
  public:
-  explicit RawDemoFrames(SDL_Renderer* r) : r_(r) {
-    SDL_RendererInfo info{};
-    // OpenGL takes R, G, B, A bytes without converting them.
-    const bool gl = SDL_GetRendererInfo(r, &info) == 0 && std::strcmp(info.name, "opengl") == 0;
-    abgr_ = gl;
-    texture_ = SDL_CreateTexture(r, gl ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, kDemoWidth, kDemoHeight);
+  explicit RawDemo(SDL_Renderer* r) : r_(r) {
+    texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kDemoWidth, kDemoHeight);
   }
-  ~RawDemoFrames() {
+  ~RawDemo() {
     if (texture_) SDL_DestroyTexture(texture_);
   }
-  void Gather() {
-    points_.clear();
-    for (auto e = ParticleList->ObjectEnumerator(); e.HasNext();) {
-      const auto p = e.NextObject();
-      points_.push_back({p->x, p->y});
-    }
+  // Takes over the demo's particles where they stand.
+  void Take() {
+    particles_.clear();
+    for (const auto& p : *ParticleList) particles_.push_back(*p);
   }
-  double Texture() {
+  double Frame() {
     const auto t = Steady::now();
-    DrawTexture();
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return 0;
+    const uint32_t bg = Argb(BgR, BgG, BgB), fg = Argb(ColR, ColG, ColB);
+    auto* row0 = static_cast<uint8_t*>(pixels);
+    for (int y = 0; y < kDemoHeight; ++y)
+      std::fill_n(reinterpret_cast<uint32_t*>(row0 + static_cast<ptrdiff_t>(y) * pitch), kDemoWidth,
+                  bg);
+    for (partikel& p : particles_) {
+      p.winkel = static_cast<float>(ATan2Deg(p.zx - p.x, p.zy - p.y));
+      p.x = TruncToInt(p.x + SinDeg(p.winkel) * p.speed);
+      p.y = TruncToInt(p.y + CosDeg(p.winkel) * p.speed);
+      if (p.x < 0 || p.x >= kDemoWidth || p.y < 0 || p.y >= kDemoHeight) continue;
+      reinterpret_cast<uint32_t*>(row0 + static_cast<ptrdiff_t>(p.y) * pitch)[p.x] = fg;
+    }
+    SDL_UnlockTexture(texture_);
+    SDL_RenderCopy(r_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(r_);
     return MsSince(t);
   }
-  // The demo's own update alone: on SDL's software renderer its plots go
-  // into the target as they are made, elsewhere they are dropped.
+  // The demo's own update alone: steering and plotting every particle, the
+  // plots gathered and then dropped.
   static double UpdateOnly() {
     const auto t = Steady::now();
     UpdateParticles();
     plat::core::S().plots.clear();
     return MsSince(t);
   }
-  double Points() {
-    const auto t = Steady::now();
-    SDL_SetRenderDrawColor(r_, BgR, BgG, BgB, 255);
-    SDL_RenderClear(r_);
-    SDL_SetRenderDrawColor(r_, ColR, ColG, ColB, 255);
-    SDL_RenderDrawPoints(r_, points_.data(), static_cast<int>(points_.size()));
-    SDL_RenderPresent(r_);
-    return MsSince(t);
-  }
 
  private:
-  void DrawTexture() {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    const uint32_t bg = Pack(BgR, BgG, BgB), fg = Pack(ColR, ColG, ColB);
-    auto* row0 = static_cast<uint8_t*>(pixels);
-    for (int y = 0; y < kDemoHeight; ++y)
-      std::fill_n(reinterpret_cast<uint32_t*>(row0 + static_cast<ptrdiff_t>(y) * pitch), kDemoWidth,
-                  bg);
-    for (const SDL_Point& p : points_) {
-      if (static_cast<unsigned>(p.x) >= unsigned(kDemoWidth) ||
-          static_cast<unsigned>(p.y) >= unsigned(kDemoHeight))
-        continue;
-      reinterpret_cast<uint32_t*>(row0 + static_cast<ptrdiff_t>(p.y) * pitch)[p.x] = fg;
-    }
-    SDL_UnlockTexture(texture_);
-    SDL_RenderCopy(r_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(r_);
-  }
-  uint32_t Pack(int r, int g, int b) const {
-    return abgr_ ? 0xFF000000u | uint32_t(b) << 16 | uint32_t(g) << 8 | uint32_t(r)
-                 : 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+  static uint32_t Argb(int r, int g, int b) {
+    return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
   }
   SDL_Renderer* r_;
   SDL_Texture* texture_ = nullptr;
-  bool abgr_ = false;
-  std::vector<SDL_Point> points_;
+  std::vector<partikel> particles_;
 };
 
 // The demo's field at full size (an all-black picture: 120,000 particles),
 // from the burst at the centre until it has settled, frame by frame; then,
-// settled, its frames side by side with raw SDL drawing the same pixels, and
-// the same points with one SDL call each.
+// settled, its frames side by side with the raw program above.
 int Demo(Target target, int frames) {
   Install(target, false);
   OpenGraphicsWindow(kDemoWidth, kDemoHeight);
@@ -305,52 +285,16 @@ int Demo(Target target, int frames) {
     DemoFrame();
     s.Add(MsSince(t), ParticleList->Count());
   }
-  std::string extra;
-  auto* sdl = dynamic_cast<plat::SdlRenderer*>(plat::ActiveBackends().renderer.get());
-  if (sdl) {
-    SDL_Renderer* r = sdl->Sdl();
-    // One SDL_RenderDrawPoint per particle. Batched: as this harness asks for
-    // batching, SDL queues the points and draws them at the present.
-    // Unbatched: SDL flushes after every call when batching is off, which is
-    // what a program gets that picks its driver through SDL_HINT_RENDER_DRIVER
-    // without asking for batching; SDL_RenderFlush after every point does
-    // just that on this same renderer.
-    const auto pointEach = [&](bool flushEach) {
-      Samples each;
-      for (int i = 0; i < std::max(3, frames / 20); ++i) {
-        const auto t = Steady::now();
-        SDL_SetRenderDrawColor(r, 20, 40, 60, 255);
-        SDL_RenderClear(r);
-        if (flushEach) SDL_RenderFlush(r);
-        SDL_SetRenderDrawColor(r, 200, 120, 60, 255);
-        for (auto e = ParticleList->ObjectEnumerator(); e.HasNext();) {
-          const auto p = e.NextObject();
-          SDL_RenderDrawPoint(r, p->x, p->y);
-          if (flushEach) SDL_RenderFlush(r);
-        }
-        SDL_RenderPresent(r);
-        each.Add(MsSince(t), ParticleList->Count());
-      }
-      return each.Quantile(0.5);
-    };
-    const double ours = std::max(1e-9, s.Quantile(0.5));
-    const double batched = pointEach(false), unbatched = pointEach(true);
-    char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  " sdl_point_each_median_ms=%.3f speedup=%.1f"
-                  " sdl_point_each_unbatched_median_ms=%.3f speedup_unbatched=%.1f",
-                  batched, batched / ours, unbatched, unbatched / ours);
-    extra = buf;
-  }
-  Report("demo-120k", s, extra);
+  Report("demo-120k", s);
 
   // Settled (200 frames from the burst, as partikeldemo_bench takes it):
-  // blocks of ours and of each raw method in turn, so a change in the
-  // machine's load falls on all of them alike.
+  // blocks of ours, of our update alone and of the raw program in turn, so a
+  // change in the machine's load falls on all of them alike.
   for (int i = frames; i < 200 && frames >= 200; ++i) DemoFrame();
-  std::unique_ptr<RawDemoFrames> raw;
-  if (sdl) raw = std::make_unique<RawDemoFrames>(sdl->Sdl());
-  Samples ours, update, texture, points;
+  auto* sdl = dynamic_cast<plat::SdlRenderer*>(plat::ActiveBackends().renderer.get());
+  std::unique_ptr<RawDemo> raw;
+  if (sdl) raw = std::make_unique<RawDemo>(sdl->Sdl());
+  Samples ours, update, rawFrames;
   constexpr int kBlock = 10;
   for (int round = 0; round < std::max(1, frames / kBlock / 2); ++round) {
     for (int i = 0; i < kBlock; ++i) {
@@ -359,19 +303,16 @@ int Demo(Target target, int frames) {
       ours.Add(MsSince(t), ParticleList->Count());
     }
     if (!raw) continue;
-    for (int i = 0; i < kBlock; ++i) update.Add(RawDemoFrames::UpdateOnly(), 0);
-    raw->Gather();
-    for (int i = 0; i < kBlock; ++i) texture.Add(raw->Texture(), 0);
-    for (int i = 0; i < kBlock; ++i) points.Add(raw->Points(), 0);
+    for (int i = 0; i < kBlock; ++i) update.Add(RawDemo::UpdateOnly(), 0);
+    raw->Take();
+    for (int i = 0; i < kBlock; ++i) rawFrames.Add(raw->Frame(), 0);
   }
-  char buf[512] = "";
+  char buf[256] = "";
   if (raw) {
-    const double o = ours.Quantile(0.5), t = std::max(1e-9, texture.Quantile(0.5));
-    const double p = std::max(1e-9, points.Quantile(0.5));
+    const double r = std::max(1e-9, rawFrames.Quantile(0.5));
     std::snprintf(buf, sizeof buf,
-                  " update_only_median_ms=%.3f raw_texture_median_ms=%.3f"
-                  " raw_points_median_ms=%.3f vs_raw_texture=%.2f vs_raw_points=%.2f",
-                  update.Quantile(0.5), t, p, o / t, o / p);
+                  " update_only_median_ms=%.3f raw_median_ms=%.3f raw_p99_ms=%.3f vs_raw=%.2f",
+                  update.Quantile(0.5), r, rawFrames.Quantile(0.99), ours.Quantile(0.5) / r);
   }
   Report("demo-settled", ours, buf);
   return ParticleList->Count() == kDemoWidth * kDemoHeight ? 0 : 1;
@@ -410,7 +351,7 @@ constexpr FirstFrameTexture kVantorreFirstFrame[] = {
 };
 constexpr FirstFrameTexture kDemoFirstFrame[] = {
     {SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 160, 594, SDL_ScaleModeNearest, 34},
-    {SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, 400, 300, SDL_ScaleModeNearest, 1},
+    {SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 400, 300, SDL_ScaleModeNearest, 1},
 };
 
 // Raw SDL doing what the program's first frame asks of the renderer: its

@@ -1,9 +1,8 @@
 // One frame of the demo's particle field at its full size: 120,000 particles
-// (an all-black picture), steered and plotted, then presented.
+// (an all-black picture), steered and plotted, then presented, on one thread.
 #include <benchmark/benchmark.h>
 
-#include <thread>
-#include <vector>
+#include <string>
 
 #include "demo.h"
 #include "partikel.h"
@@ -55,25 +54,25 @@ void BM_Frame(benchmark::State& state, hl::Pixels pixels, Phase phase) {
     Flip(-1);
   }
   state.counters["particles"] = ParticleList->Count();
-  state.SetLabel(std::string(pixels == hl::Pixels::Record ? "recording" : "offscreen") +
-                 ", threads " + std::to_string(std::thread::hardware_concurrency()));
+  state.SetLabel(pixels == hl::Pixels::Record ? "recording" : "offscreen");
 }
 
-// Steering alone, without plotting, to separate the two costs.
+// Steering alone over the same list walk, without plotting, to separate the two costs.
+void SteerAll() {
+  for (const auto& p : *ParticleList) SteerParticle(*p);
+}
+
 void BM_SteerOnly(benchmark::State& state, Phase phase) {
   BuildField(hl::Pixels::Record);
-  std::vector<partikel*> items;
-  for (auto e = ParticleList->ObjectEnumerator(); e.HasNext();) items.push_back(e.NextObject().get());
   if (phase == Phase::Settled)
-    for (int f = 0; f < 200; ++f)
-      for (partikel* p : items) SteerParticle(*p);
+    for (int f = 0; f < 200; ++f) SteerAll();
   for (auto _ : state) {
     if (phase == Phase::Burst) {
       state.PauseTiming();
       ResetToCentre();
       state.ResumeTiming();
     }
-    for (partikel* p : items) SteerParticle(*p);
+    SteerAll();
     benchmark::ClobberMemory();
   }
 }

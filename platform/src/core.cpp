@@ -1,17 +1,10 @@
-#include <cmath>
-#include <cstring>
-#include <new>
 #include <utility>
 
 #include "core_state.h"
 #include "image_state.h"
 #include "platform/platform.h"
-#include "platform/plot_run.h"
 
 namespace plat {
-
-// Images own their state; until their source defines this, there is none.
-__attribute__((weak)) void ResetImageState() {}
 
 namespace {
 Backends& Active() {
@@ -21,33 +14,10 @@ Backends& Active() {
 }  // namespace
 
 namespace core {
-constinit std::atomic<State*> g_state{nullptr};
-
-State& MakeState() {
-  static State* const state = new State();  // never deleted: see core_state.h
-  g_state.store(state, std::memory_order_release);
-  return *state;
-}
-
-PlotBuffer::~PlotBuffer() { ::operator delete(data_); }
-
-void PlotBuffer::Grow(size_t more) {
-  size_t capacity = capacity_ < 1024 ? 1024 : capacity_;
-  while (capacity - size_ < more) capacity *= 2;
-  if (capacity == capacity_) return;
-  auto* grown = static_cast<PlotPoint*>(::operator new(capacity * sizeof(PlotPoint)));
-  if (size_) std::memcpy(grown, data_, size_ * sizeof(PlotPoint));
-  ::operator delete(data_);
-  data_ = grown;
-  capacity_ = capacity;
-}
-
 void FlushPlots() {
   State& s = S();
   if (s.plots.empty()) return;
-  DrawState st = s.draw;
-  st.blend = s.plotBlend;
-  if (Renderer* r = Active().renderer.get()) r->DrawPoints(s.plots.data(), s.plots.size(), st);
+  if (Renderer* r = Active().renderer.get()) r->DrawPoints(s.plots.data(), s.plots.size(), s.draw);
   s.plots.clear();
 }
 
@@ -154,22 +124,17 @@ void SetColor(int r, int g, int b) {
   s.draw.r = r;
   s.draw.g = g;
   s.draw.b = b;
-  s.plotColourStale = true;
 }
 void GetCurrentColor(int& r, int& g, int& b) {
   r = S().draw.r;
   g = S().draw.g;
   b = S().draw.b;
 }
-void SetAlpha(float alpha) {
-  plat::core::State& s = S();
-  s.draw.alpha = alpha;
-  s.plotColourStale = true;
-}
+void SetAlpha(float alpha) { S().draw.alpha = alpha; }
 float GetCurrentAlpha() { return S().draw.alpha; }
 
 void SetBlend(int mode) {
-  // Plots of one run share one blend mode.
+  // The gathered plots are drawn in the mode they were plotted in.
   if (mode != S().draw.blend) plat::core::FlushPlots();
   S().draw.blend = mode;
 }
@@ -195,36 +160,16 @@ void DrawRect(float x, float y, float width, float height) {
   if (plat::Renderer* r = RendererForPrimitive()) r->DrawRect(x, y, width, height, S().draw);
 }
 
-// The frame's next `count` plots: the run takes the blend mode if it is the
-// first, and every slot the clamped drawing colour and alpha.
-plat::PlotRun::PlotRun(size_t count) : count_(count) {
-  if (count == 0) return;
+// Gathered for the next flush, in the drawing state of the moment: the
+// colour and alpha clamped, the blend mode that of the whole gathering.
+void Plot(float x, float y) {
   plat::core::State& s = S();
-  if (s.plots.empty()) s.plotBlend = s.draw.blend;
-  if (s.plotColourStale) {
-    s.plotColour = plat::core::PlotColourOf(s.draw);
-    s.plotColourStale = false;
-  }
-  r_ = s.plotColour.r;
-  g_ = s.plotColour.g;
-  b_ = s.plotColour.b;
-  a_ = s.plotColour.a;
-  // A run of its own may go straight into the target's pixels; one that
-  // follows plots not yet drawn joins them instead, and so does a short
-  // one, for which asking the renderer costs more than gathering it (single
-  // Plot calls above all).
-  constexpr size_t kDirectRun = 64;
-  if (count >= kDirectRun && s.plots.empty()) {
-    if (Renderer* r = R()) {
-      direct_ = r->OpaquePlotTarget(PlotPoint{0, 0, r_, g_, b_, a_}, s.draw.blend);
-      if (direct_.pixels) return;
-    }
-  }
-  out_ = s.plots.Extend(count);
+  const plat::DrawState& d = s.draw;
+  using plat::core::ClampColour;
+  s.plots.push_back({TruncToInt(x), TruncToInt(y), ClampColour(d.r), ClampColour(d.g),
+                     ClampColour(d.b),
+                     static_cast<uint8_t>(plat::core::ClampAlpha(d.alpha) * 255.0 + 0.5)});
 }
-
-// One plot is a run of one.
-void Plot(float x, float y) { plat::PlotRun(1).Put(0, x, y); }
 
 void DrawTextAt(const std::string& text, float x, float y) {
   if (text.empty()) return;

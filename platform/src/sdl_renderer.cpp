@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdio>
-#include <cstring>
 
 #include "core_state.h"
 #include "font.h"
@@ -55,9 +53,8 @@ struct Placement {
 
 bool Unrotated(float degrees) { return std::fmod(static_cast<double>(degrees), 360.0) == 0.0; }
 
-// Straight-alpha "over" of a plotted point onto a plot already in the layer
-// (both 0xAARRGGBB), so a run composites exactly like the points drawn one
-// after another.
+// Straight-alpha "over" of a plot onto what earlier plots left in the layer
+// (both 0xAARRGGBB), so plots composite exactly as drawn one after another.
 uint32_t Over(uint32_t dst, const PlotPoint& p) {
   const uint32_t rgb = uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
   const uint32_t da = dst >> 24;
@@ -68,99 +65,6 @@ uint32_t Over(uint32_t dst, const PlotPoint& p) {
     return static_cast<uint32_t>((sc * sa + dc * dA) / oa + 0.5) << shift;
   };
   return static_cast<uint32_t>(oa * 255.0 + 0.5) << 24 | mix(16, p.r) | mix(8, p.g) | mix(0, p.b);
-}
-
-// 0xAARRGGBB <-> 0xAABBGGRR: red and blue change places.
-uint32_t SwapRedBlue(uint32_t c) {
-  return (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
-}
-
-// Calls put(point, colour) for every point of a run that lies inside
-// width x height and draws (mask mode: alpha >= 128; else alpha > 0), in run
-// order; colour is pack(point) for its opaque colour. A run's points share
-// their colour, so it is packed again only when it changes.
-template <bool Mask, class Pack, class Put>
-void ForEachDrawn(const PlotPoint* points, size_t count, int width, int height, Pack pack,
-                  Put put) {
-  static_assert(offsetof(PlotPoint, a) == offsetof(PlotPoint, r) + 3);
-  const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
-  uint32_t last = 0, colour = 0;
-  bool drawn = false, first = true;
-  // Fetched well ahead: a run gathered by other threads sits in their caches.
-  constexpr size_t kAhead = 96;
-  for (size_t i = 0; i < count; ++i) {
-    if (i % 4 == 0 && i + kAhead < count) __builtin_prefetch(points + i + kAhead);
-    const PlotPoint& p = points[i];
-    uint32_t rgba;
-    std::memcpy(&rgba, &p.r, sizeof rgba);
-    if (rgba != last || first) {
-      last = rgba;
-      first = false;
-      drawn = Mask ? p.a >= 128 : p.a != 0;
-      colour = pack(p);
-    }
-    if (!drawn || static_cast<unsigned>(p.x) >= w || static_cast<unsigned>(p.y) >= h) continue;
-    put(p, colour);
-  }
-}
-
-uint32_t OpaqueArgb(const PlotPoint& p) {
-  return 0xFF000000u | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
-}
-uint32_t OpaqueAbgr(const PlotPoint& p) {
-  return 0xFF000000u | uint32_t(p.b) << 16 | uint32_t(p.g) << 8 | p.r;
-}
-
-// The plot layer's part of a run: every point written into the layer in run
-// order (mask mode: opaque or not at all; else composited over the plots
-// before it). Returns the rectangle they touched, empty when none did.
-// `Abgr`: the layer holds 0xAABBGGRR (bytes R, G, B, A) instead of 0xAARRGGBB.
-template <bool Mask, bool Abgr>
-SDL_Rect Scatter(const PlotPoint* points, size_t count, uint32_t* layer, int width, int height) {
-  int minX = width, minY = height, maxX = -1, maxY = -1;
-  ForEachDrawn<Mask>(points, count, width, height, Abgr ? OpaqueAbgr : OpaqueArgb,
-                     [&](const PlotPoint& p, uint32_t colour) {
-                       uint32_t& d = layer[static_cast<size_t>(p.y) * width + p.x];
-                       if constexpr (Mask)
-                         d = colour;
-                       else
-                         d = Abgr ? SwapRedBlue(Over(SwapRedBlue(d), p)) : Over(d, p);
-                       minX = std::min(minX, p.x);
-                       maxX = std::max(maxX, p.x);
-                       minY = std::min(minY, p.y);
-                       maxY = std::max(maxY, p.y);
-                     });
-  if (maxX < 0) return SDL_Rect{0, 0, 0, 0};
-  return SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
-}
-
-// The pixel an opaque plot leaves in a 32-bit target (0x..RRGGBB), whose top
-// byte is the alpha only where the target has one.
-uint32_t TargetPixel(const SDL_Surface& target, const PlotPoint& p) {
-  const uint32_t alpha = target.format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
-  return alpha | (OpaqueArgb(p) & 0xFFFFFFu);
-}
-
-// The same run written straight into such a target when every point it draws
-// is opaque: what the layer's blended copy would leave there, without the layer.
-template <bool Mask>
-void ScatterOpaque(const PlotPoint* points, size_t count, const SDL_Surface& target, int width,
-                   int height) {
-  auto* pixels = static_cast<uint8_t*>(target.pixels);
-  ForEachDrawn<Mask>(
-      points, count, width, height, [&](const PlotPoint& p) { return TargetPixel(target, p); },
-      [&](const PlotPoint& p, uint32_t colour) {
-        reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(p.y) * target.pitch)[p.x] =
-            colour;
-      });
-}
-
-// Whether every point of the run that draws at all draws opaque.
-bool AllOpaque(const PlotPoint* points, size_t count, bool mask) {
-  if (mask) return true;  // drawn opaque or not at all
-  for (size_t i = 0; i < count; ++i)
-    if (points[i].a != 0 && points[i].a != 255) return false;
-  return true;
 }
 
 // A static texture, filled from `pixels` unless they are null.
@@ -202,8 +106,6 @@ void SdlRenderer::Attach(SDL_Renderer* renderer, int width, int height) {
     maxTexW_ = info.max_texture_width;
     maxTexH_ = info.max_texture_height;
   }
-  driver_ = info.name ? info.name : "";
-  software_ = driver_ == "software";
   if (maxTexW_ <= 0) maxTexW_ = 16384;
   if (maxTexH_ <= 0) maxTexH_ = 16384;
   Clear(0, 0, 0);  // a new window starts black (and opaque)
@@ -270,83 +172,43 @@ void SdlRenderer::DrawRect(float x, float y, float w, float h, const DrawState& 
   FlushQuads(nullptr);
 }
 
-// The software renderer's target surface when plots may be written into it
-// directly: nothing between the target and the screen (no render target,
-// logical size, scale, viewport or clip) and a 32-bit RGB layout. Else null.
-SDL_Surface* SdlRenderer::DirectTarget() {
-  if (!software_ || SDL_GetRenderTarget(sdl_)) return nullptr;
-  int lw = 0, lh = 0;
-  SDL_RenderGetLogicalSize(sdl_, &lw, &lh);
-  float sx = 0, sy = 0;
-  SDL_RenderGetScale(sdl_, &sx, &sy);
-  SDL_Rect view{};
-  SDL_RenderGetViewport(sdl_, &view);
-  if (lw || lh || sx != 1.0f || sy != 1.0f || SDL_RenderIsClipEnabled(sdl_) || view.x || view.y ||
-      view.w != width_ || view.h != height_)
-    return nullptr;
-  SDL_Window* window = SDL_RenderGetWindow(sdl_);
-  SDL_Surface* s = window ? SDL_GetWindowSurface(window) : target_;
-  if (!s || s->w != width_ || s->h != height_ || SDL_MUSTLOCK(s) || !s->pixels) return nullptr;
-  const uint32_t f = s->format->format;
-  return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
-}
-
-PixelTarget SdlRenderer::OpaquePlotTarget(const PlotPoint& colour, int blend) {
-  const bool mask = blend == MASKBLEND;
-  // Only a colour that draws, and draws opaque.
-  if (!sdl_ || !software_ || colour.a < (mask ? 128 : 255)) return {};
-  SDL_RenderFlush(sdl_);
-  SDL_Surface* target = DirectTarget();
-  if (!target) return {};
-  return {static_cast<uint32_t*>(target->pixels), static_cast<size_t>(target->pitch) / 4,
-          static_cast<unsigned>(width_), static_cast<unsigned>(height_),
-          TargetPixel(*target, colour)};
-}
-
+// The plots go into a layer of the target's size, in order (mask mode:
+// opaque or not at all; else composited over the plots before them), and the
+// part they touched is uploaded once and copied blended over the target: one
+// texture upload on every driver, where a draw call per point would cost far more.
 void SdlRenderer::DrawPoints(const PlotPoint* points, size_t count, const DrawState& st) {
   if (!sdl_ || width_ <= 0 || height_ <= 0) return;
-  const bool mask = st.blend == MASKBLEND;
-  // Opaque plots on the software renderer go straight into its target, after
-  // what was drawn before them: the blended copy of a whole layer cost ten
-  // times the plots themselves. Translucent ones composite in the layer.
-  if (software_ && AllOpaque(points, count, mask)) {
-    SDL_RenderFlush(sdl_);
-    if (SDL_Surface* target = DirectTarget()) {
-      (mask ? ScatterOpaque<true> : ScatterOpaque<false>)(points, count, *target, width_, height_);
-      return;
-    }
-  }
-  const size_t area = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   if (!plots_) {
-    // OpenGL takes R, G, B, A bytes as they are; 0xAARRGGBB would be
-    // converted on every upload (on Mesa's llvmpipe that alone cost more than
-    // writing the points). Elsewhere the layer stays 0xAARRGGBB: the software
-    // renderer blends that into its 0xAARRGGBB target by its own fast path.
-    plotsAbgr_ = driver_ == "opengl";
-    plots_ = SDL_CreateTexture(sdl_, plotsAbgr_ ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
-                               SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    plots_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               width_, height_);
     if (!plots_) return;
     SDL_SetTextureBlendMode(plots_, SDL_BLENDMODE_BLEND);
-    plotPixels_.assign(area, 0);
+    plotPixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
   }
-  // One layer of the run's points, uploaded once: far cheaper than a draw call per point.
-  uint32_t* const layer = plotPixels_.data();
-  const SDL_Rect rect =
-      mask ? (plotsAbgr_ ? Scatter<true, true> : Scatter<true, false>)(points, count, layer,
-                                                                        width_, height_)
-           : (plotsAbgr_ ? Scatter<false, true> : Scatter<false, false>)(points, count, layer,
-                                                                          width_, height_);
-  if (rect.w == 0) return;
-  uint32_t* first = layer + static_cast<size_t>(rect.y) * width_ + rect.x;
+  const bool mask = st.blend == MASKBLEND;
+  int minX = width_, minY = height_, maxX = -1, maxY = -1;
+  for (size_t i = 0; i < count; ++i) {
+    PlotPoint p = points[i];
+    if (mask) {
+      if (p.a < 128) continue;
+      p.a = 255;
+    }
+    if (p.a == 0 || p.x < 0 || p.x >= width_ || p.y < 0 || p.y >= height_) continue;
+    uint32_t& d = plotPixels_[static_cast<size_t>(p.y) * width_ + p.x];
+    d = Over(d, p);
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  if (maxX < 0) return;
+  const SDL_Rect rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+  uint32_t* first = plotPixels_.data() + static_cast<size_t>(rect.y) * width_ + rect.x;
   SDL_UpdateTexture(plots_, &rect, first, width_ * 4);
   SDL_RenderCopy(sdl_, plots_, &rect, &rect);
-  if (rect.w == width_) {
-    std::fill_n(first, static_cast<size_t>(rect.h) * width_, 0u);
-    return;
-  }
-  for (int row = 0; row < rect.h; ++row) {
+  // Transparent again for the next plots.
+  for (int row = 0; row < rect.h; ++row)
     std::fill_n(first + static_cast<size_t>(row) * width_, rect.w, 0u);
-  }
 }
 
 bool SdlRenderer::MakeFont() {
@@ -568,7 +430,7 @@ void OffscreenRenderer::Close() {
   Detach();
   if (r) SDL_DestroyRenderer(r);
   if (surface_) SDL_FreeSurface(surface_);
-  surface_ = target_ = nullptr;
+  surface_ = nullptr;
   width_ = height_ = 0;
 }
 
@@ -580,7 +442,6 @@ bool OffscreenRenderer::Open(const std::string&, int width, int height) {
     Close();
     return false;
   }
-  target_ = surface_;
   Attach(r, width, height);
   return true;
 }

@@ -24,7 +24,6 @@ class SdlRenderer : public Renderer {
   void DrawText(const std::string& utf8, float x, float y, const DrawState& st) override;
   void DrawImage(const TImage& image, int frame, float x, float y, const DrawState& st) override;
   void Present() override;
-  PixelTarget OpaquePlotTarget(const PlotPoint& colour, int blend) override;
   bool ReadPixels(std::vector<uint32_t>& out) override;
   // For benchmarks that compare with SDL's own calls on the same target.
   SDL_Renderer* Sdl() const { return sdl_; }
@@ -35,7 +34,6 @@ class SdlRenderer : public Renderer {
   // Drops every texture made here; the caller then destroys the SDL renderer.
   void Detach();
   SDL_Renderer* sdl_ = nullptr;
-  SDL_Surface* target_ = nullptr;  // a software renderer's own surface, if not a window's
   int width_ = 0, height_ = 0;
 
  private:
@@ -49,7 +47,6 @@ class SdlRenderer : public Renderer {
   bool MakeFont();
   void Quad(const float (&corners)[4][2], const SDL_Color& c, const float (*uv)[2]);
   void FlushQuads(SDL_Texture* texture);
-  SDL_Surface* DirectTarget();
 
   // Image textures hold a weak reference: once it is gone they must not free
   // their texture, the SDL renderer already did.
@@ -57,13 +54,10 @@ class SdlRenderer : public Renderer {
   SDL_Texture* font_ = nullptr;
   int fontW_ = 0, fontH_ = 0;
   SDL_Texture* plots_ = nullptr;
-  bool plotsAbgr_ = false;            // the layer's pixels are 0xAABBGGRR
   std::vector<uint32_t> plotPixels_;  // transparent except during a flush
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   int maxTexW_ = 0, maxTexH_ = 0;
-  std::string driver_;     // SDL's name of the renderer
-  bool software_ = false;  // SDL's software renderer: its target is a surface in memory
 };
 
 // SDL's software renderer on a surface: no display needed.

@@ -117,7 +117,7 @@ TEST_F(Steering, StoresTheDirectionOfEachStep) {
 }
 
 // Every step equals the one written out with the platform's maths, near the
-// target (where directions are remembered) and far from it.
+// target and far from it, for speeds at and between the whole-pixel edges.
 TEST_F(Steering, StepsMatchThePlainFormula) {
   for (float speed : {4.0f, 4.5f, 4.999f, 5.0f, 5.12f, 5.999f}) {
     for (int dy = -40; dy <= 40; ++dy) {
@@ -138,7 +138,7 @@ TEST_F(Steering, StepsMatchThePlainFormula) {
   }
 }
 
-// Points are handed to the renderer in batches; a Flip delivers them.
+// Plots are handed to the renderer when the frame is drawn; a Flip delivers them.
 std::vector<plat::PlotPoint> PlottedThisFrame() {
   Flip(-1);
   std::vector<plat::PlotPoint> points;
@@ -189,9 +189,7 @@ TEST_F(Steering, EveryChangeOfTheListIsSeenByTheNextFrame) {
          ListAppend(ParticleList, last);
        }},
   };
-  // Made one by one, or by a scan: all of a scan's particles sit in one
-  // block, walked as such until the list changes; a whole field is steered
-  // on several threads.
+  // Made one by one, by a scan, or as a whole field of 120,000.
   struct Maker {
     const char* name;
     std::function<void()> make;
@@ -218,7 +216,7 @@ TEST_F(Steering, EveryChangeOfTheListIsSeenByTheNextFrame) {
       m.make();
       UpdateParticles();
       PlottedThisFrame();
-      c.change();  // what is taken out is freed here, unless a scan's block holds it
+      c.change();  // what is taken out is freed here, unless Part still holds it
       UpdateParticles();
       std::vector<std::pair<int, int>> held, plotted;
       for (const auto& p : *ParticleList) held.emplace_back(p->x, p->y);

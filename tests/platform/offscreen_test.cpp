@@ -5,12 +5,10 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "platform/plot_run.h"
 
 namespace {
 
@@ -157,9 +155,8 @@ TEST_F(Offscreen, MaskModeDrawsOpaque) {
   ExpectPixels(expected, 0);
 }
 
-// Opaque plots go straight into the target, translucent ones through a
-// layer: either way each lands in drawing order among the other primitives,
-// and a run that mixes the two composites as the plots one by one would.
+// Plots land in drawing order among the other primitives, and plots of one
+// gathering, opaque and translucent, composite as drawn one by one.
 TEST_F(Offscreen, PlotsKeepTheirPlaceAmongOtherDraws) {
   SetColor(0, 0, 255);
   DrawRect(0, 0, 8, 8);
@@ -193,15 +190,14 @@ TEST_F(Offscreen, PlotsKeepTheirPlaceAmongOtherDraws) {
   ExpectPixels(expected, 2);  // SDL's blending rounds to within 2
 }
 
-// A bulk run, its slots set by several threads in no particular order,
-// leaves the pixels the same Plot calls in slot order leave: alone (opaque:
-// straight into the target), after plots not yet drawn (it joins them), and
-// in a colour that draws nothing.
-TEST_F(Offscreen, PlotRunLeavesThePixelsOfThePlotsInSlotOrder) {
+// The pixel a plot leaves in each drawing state, over a rect drawn before it
+// or a translucent plot of the same pixel; plots outside the window, however
+// far, leave nothing.
+TEST_F(Offscreen, PlotLeavesItsPixelInEachStateAndNothingOutside) {
   struct Case {
     const char* name;
     std::function<void()> state;  // may plot: those plots come first
-    uint32_t at34;                // the pixel the first plot covers, at (3, 4)
+    uint32_t at34;                // the pixel the plot covers, at (3, 4)
   };
   const std::vector<Case> cases = {
       {"opaque, mask mode", [] { SetColor(255, 128, 0); }, 0xFFFF8000},
@@ -225,40 +221,24 @@ TEST_F(Offscreen, PlotRunLeavesThePixelsOfThePlotsInSlotOrder) {
        },
        0xFF0000FF},
   };
-  std::vector<std::pair<float, float>> at = {{3, 4}, {-1, 2}, {W, 0}, {0, H}, {NAN, 1},
-                                             {3e9f, 1}, {W - 1, H - 1}, {2.9f, 4.9f}};
-  for (int i = 0; i < 2000; ++i) at.emplace_back(static_cast<float>(i % 70) - 3, i / 70 + 0.5f);
-  const std::vector<std::pair<int, int>> whole = {
-      {5, 6}, {16777217, 1}, {-2147483647 - 1, 0}, {W, 2}, {7, -1}, {W - 1, 0}};
+  const std::vector<std::pair<float, float>> outside = {
+      {-1, 2}, {W, 0}, {0, H}, {-0.5f - W, 1}, {3e9f, 1}, {1, -3e9f}, {16777217.0f, 1},
+      {-2147483648.0f, 0}, {INFINITY, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto draw = [&](bool asRun) {
-      Install({Pixels::Offscreen});
-      OpenGraphicsWindow(W, H);
-      SetClsColor(10, 20, 30);
-      Cls();
-      SetColor(0, 0, 255);
-      DrawRect(0, 0, 8, 8);  // under the plots
-      c.state();
-      if (!asRun) {
-        for (const auto& [x, y] : at) Plot(x, y);
-        for (const auto& [x, y] : whole) Plot(static_cast<float>(x), static_cast<float>(y));
-        return ReadBackBuffer();
-      }
-      const plat::PlotRun run(at.size() + whole.size());
-      std::vector<std::thread> threads;
-      for (size_t t = 0; t < 4; ++t)
-        threads.emplace_back([&, t] {
-          for (size_t k = t; k < at.size(); k += 4) run.Put(k, at[k].first, at[k].second);
-          for (size_t k = t; k < whole.size(); k += 4)
-            run.Put(at.size() + k, whole[k].first, whole[k].second);
-        });
-      for (auto& th : threads) th.join();
-      return ReadBackBuffer();
-    };
-    const std::vector<uint32_t> byPlot = draw(false), byRun = draw(true);
-    EXPECT_EQ(byRun, byPlot);
-    EXPECT_EQ(byRun.at(4 * W + 3), c.at34);
+    Install({Pixels::Offscreen});
+    OpenGraphicsWindow(W, H);
+    SetClsColor(10, 20, 30);
+    Cls();
+    SetColor(0, 0, 255);
+    DrawRect(0, 0, 8, 8);  // under the plots
+    c.state();
+    Plot(3.9f, 4.9f);  // truncated to (3, 4)
+    for (const auto& [x, y] : outside) Plot(x, y);
+    auto expected = Filled(0xFF0A141E);
+    Fill(expected, 0, 0, 8, 8, 0xFF0000FF);
+    expected[4 * W + 3] = c.at34;
+    ExpectPixels(expected, 0);
   }
 }
 

@@ -2,13 +2,11 @@
 
 #include <cmath>
 #include <iterator>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "platform/plot_run.h"
 
 namespace {
 
@@ -157,84 +155,6 @@ TEST_F(Recorder, PointCountsOnlyWhenPointsAreNotRecorded) {
   ASSERT_EQ(f.size(), 1u);
   EXPECT_TRUE(f[0].points.empty());
   EXPECT_EQ(f[0].w, 1000);
-}
-
-std::vector<std::tuple<int, int, int, int, int, int>> Points(const DrawCall& c) {
-  std::vector<std::tuple<int, int, int, int, int, int>> out;
-  for (const auto& p : c.points) out.emplace_back(p.x, p.y, p.r, p.g, p.b, p.a);
-  return out;
-}
-
-// A bulk run, its slots set by several threads in no particular order, is
-// recorded exactly as the same Plot calls in slot order.
-TEST_F(Recorder, PlotRunRecordsWhatThePlotsInSlotOrderWould) {
-  std::vector<std::pair<float, float>> at;
-  for (int i = 0; i < 5000; ++i)  // more than one growth of the frame's plots
-    at.emplace_back(static_cast<float>(i % 113) - 7.5f, static_cast<float>(i / 113) * 1.75f);
-  at.emplace_back(3e9f, -3e9f);  // saturated as by Plot
-  at.emplace_back(NAN, 2.0f);
-  const auto state = [] {
-    SetBlend(ALPHABLEND);
-    SetColor(300, -20, 128);
-    SetAlpha(0.4f);
-  };
-  state();
-  Plot(1, 1);
-  for (const auto& [x, y] : at) Plot(x, y);
-  const DrawCall byPlot = Frame().at(0);
-
-  state();
-  Plot(1, 1);  // a run continues the plots gathered before it
-  {
-    const plat::PlotRun run(at.size());
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < 4; ++t)
-      threads.emplace_back([&, t] {
-        for (size_t i = t; i < at.size(); i += 4) {  // back to front
-          const size_t k = at.size() - 1 - i;
-          run.Put(k, at[k].first, at[k].second);
-        }
-      });
-    for (auto& th : threads) th.join();
-  }
-  const auto& f = Frame();
-  ASSERT_EQ(f.size(), 1u);
-  EXPECT_EQ(f[0].kind, Prim::Points);
-  EXPECT_EQ(f[0].state.blend, ALPHABLEND);
-  EXPECT_EQ(f[0].state.r, 300);
-  EXPECT_EQ(Points(f[0]), Points(byPlot));
-}
-
-// Whole-pixel positions give what Plot gives for them as floats, also where
-// a float cannot hold them exactly.
-TEST_F(Recorder, PlotRunTakesWholePixelsAsPlotTakesTheirFloats) {
-  const std::vector<std::pair<int, int>> at = {
-      {0, -3}, {299, 16777216}, {16777217, -16777217}, {2147483647, -2147483647 - 1},
-      {123456789, -123456789}};
-  for (const auto& [x, y] : at) Plot(static_cast<float>(x), static_cast<float>(y));
-  const DrawCall byPlot = Frame().at(0);
-  {
-    const plat::PlotRun run(at.size());
-    for (size_t i = 0; i < at.size(); ++i) run.Put(i, at[i].first, at[i].second);
-  }
-  EXPECT_EQ(Points(Frame().at(0)), Points(byPlot));
-}
-
-// The first plots of a run take its blend mode, whether they come by Plot or
-// in bulk; an empty run is no plot at all.
-TEST_F(Recorder, PlotRunStartsARunLikePlotAndAnEmptyOneIsNothing) {
-  SetBlend(ALPHABLEND);
-  { const plat::PlotRun none(0); }
-  EXPECT_TRUE(Frame().empty());
-  {
-    const plat::PlotRun run(1);
-    run.Put(0, 2.5f, 3.5f);
-  }
-  const auto& f = Frame();
-  ASSERT_EQ(f.size(), 1u);
-  EXPECT_EQ(f[0].state.blend, ALPHABLEND);
-  EXPECT_EQ(Points(f[0]), (std::vector<std::tuple<int, int, int, int, int, int>>{
-                              {2, 3, 255, 255, 255, 255}}));
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ class Renderer {
   virtual void Clear(int r, int g, int b) = 0;
   // Corner (x, y); negative sizes extend left / up; rotated and scaled about the corner.
   virtual void DrawRect(float x, float y, float w, float h, const DrawState& st) = 0;
-  // A run of plots, in order; rotation and scale do not apply. blend from st.
+  // Plots, each in its own colour and alpha, drawn in order one over another;
+  // rotation and scale do not apply, the blend mode is st's.
   virtual void DrawPoints(const PlotPoint* points, size_t count, const DrawState& st) = 0;
   // 8x16 font, top left at (x, y), rotated and scaled about it.
   virtual void DrawText(const std::string& utf8, float x, float y, const DrawState& st) = 0;
@@ -41,13 +42,6 @@ class Renderer {
   virtual void DrawImage(const TImage& image, int frame, float x, float y,
                          const DrawState& st) = 0;
   virtual void Present() = 0;
-  // Where a run of plots that all draw one opaque colour may be written
-  // straight into the target, every draw before it already carried out.
-  virtual PixelTarget OpaquePlotTarget(const PlotPoint& colour, int blend) {
-    (void)colour;
-    (void)blend;
-    return {};
-  }
   // A new caption for the open window.
   virtual void SetTitle(const std::string& title) { (void)title; }
   // The back buffer as 0xAARRGGBB, row by row; false if this backend keeps no pixels.

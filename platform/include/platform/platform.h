@@ -3,18 +3,10 @@
 // pixel goes through a backend (backend.h), so tests can run any frame headless.
 #pragma once
 
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 #include "platform/image.h"
 #include "platform/list.h"
@@ -93,7 +85,7 @@ std::shared_ptr<TImage> LoadImageFile(const std::string& path, int flags = -1);
 TPixmap LockImageFrame(const std::shared_ptr<TImage>& image, int frame = 0, int read = 1,
                        int write = 0);
 void UnlockImageFrame(const std::shared_ptr<TImage>& image, int frame = 0);
-// 0xAARRGGBB; no bounds check, as on the original platform.
+// 0xAARRGGBB; no bounds check: the caller stays inside the pixmap.
 inline uint32_t ReadPixel(const TPixmap& pixmap, int x, int y) {
   return pixmap.pixels[static_cast<size_t>(y) * static_cast<size_t>(pixmap.pitch) +
                        static_cast<size_t>(x)];
@@ -140,27 +132,12 @@ double CosDeg(double degrees);
 double ATan2Deg(double a, double b);
 double FloatMod(double a, double b);
 // Toward zero; out-of-range values saturate instead of being undefined
-// behaviour, NaN gives 0. Inline: it is called once per particle.
+// behaviour, NaN gives 0.
 inline int TruncToInt(double value) {
-#if defined(__SSE2__)
-  // The processor's truncation agrees wherever it does not answer
-  // "indefinite" (INT_MIN: NaN, out of range, or INT_MIN itself); only there
-  // are the checks made.
-  const int t = _mm_cvttsd_si32(_mm_set_sd(value));
-  if (t != INT_MIN) return t;
-#endif
   if (std::isnan(value)) return 0;
   if (value >= 2147483647.0) return 2147483647;
   if (value <= -2147483648.0) return -2147483647 - 1;
   return static_cast<int>(value);
-}
-// The same for a float, without widening it first (plots take floats).
-inline int TruncToInt(float value) {
-#if defined(__SSE__)
-  const int t = _mm_cvtt_ss2si(_mm_set_ss(value));
-  if (t != INT_MIN) return t;
-#endif
-  return TruncToInt(static_cast<double>(value));
 }
 
 // ---- memory ---------------------------------------------------------------

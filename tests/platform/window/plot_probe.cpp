@@ -1,9 +1,9 @@
 // Plots on the window's renderers (OpenGL under Xvfb, and SDL's software
 // renderer in a window) come out as on the offscreen software renderer: the
-// same scene is drawn on each and read back. OpenGL's plot layer keeps its
-// pixels in OpenGL's byte order; the software renderer in a window batches
-// its draws and takes opaque plots straight into the window's surface: a red
-// and blue mixed up, or a run drawn out of order, shows here.
+// same scene is drawn on each and read back. Each driver takes the plot
+// layer's 0xAARRGGBB pixels its own way, and the software renderer in a
+// window batches its draws: a red and blue mixed up, or plots drawn out of
+// order among the other draws, shows here.
 // Exits 0 when every pixel matches (within 2 per channel where points were
 // alpha blended: the two rasterisers round blending differently).
 #include <SDL.h>
@@ -15,7 +15,6 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "platform/plot_run.h"
 #include "sdl_renderer.h"
 
 namespace {
@@ -32,11 +31,7 @@ void Scene() {
   Plot(5, kH);
   SetColor(30, 220, 140);
   Plot(0, 0);  // the later plot of a pixel wins
-  {
-    // A bulk run continues the plain plots' run.
-    const plat::PlotRun run(kH);
-    for (int k = 0; k < kH; ++k) run.Put(static_cast<size_t>(k), 40.0f, static_cast<float>(k));
-  }
+  for (int k = 0; k < kH; ++k) Plot(40.0f, static_cast<float>(k));
   SetColor(255, 255, 255);
   DrawRect(50, 20, 6, 6);
   SetColor(200, 100, 0);
