@@ -105,9 +105,12 @@ class Game(unittest.TestCase):
         self.x.keep(shot, "vantorre-game")
         with self.x.kept_on_failure(shot, "vantorre-game-start-failed"):
             self.assertAlmostEqual(ship_x(shot), 300, delta=12)
-            # Full hull and shield: both bars run the whole window height.
-            self.assertTrue(half_red(*shot.pixel(8, 20)), shot.pixel(8, 20))
-            self.assertTrue(half_blue(*shot.pixel(592, 20)), shot.pixel(592, 20))
+            # Full hull and shield: both bars run the whole window height, so
+            # each fills most of its top 40 rows. Most, for the stars drawn
+            # over the bars: one star's glow can take a good part of a patch.
+            for name, x0, colour in [("hull", 0, half_red), ("shield", 584, half_blue)]:
+                top = count(shot, (x0, 0, x0 + 16, 40), colour, step=1)
+                self.assertGreater(top, 16 * 40 // 2, f"{name} bar's top")
             # The menu's sprites are gone.
             self.assertLess(count(shot, MENU_CENTRE, silver), 200)
 

@@ -1,11 +1,15 @@
 """The harness itself, against plain X programs (xev, xmessage): keys reach
 the focused window, the close request, screenshots, message-box style answers,
-a box off the screen, and that nothing outlives a session."""
+a box off the screen, and that nothing outlives a session. Screenshots'
+pixels, counts and PNG files also without a server."""
 
 import os
 import socket
+import tempfile
 import time
 import unittest
+
+from PIL import Image
 
 import xharness
 
@@ -73,13 +77,14 @@ class Harness(unittest.TestCase):
         self.assertEqual(app.wait(timeout=5), 0, app.output())
 
     def test_screenshot_and_answer_by_key(self):
-        app = self.x.run(["xmessage", "-title", TITLE, "-bg", "red", "-geometry", "+300+300",
+        # Three different channels: any mix-up of them shows.
+        app = self.x.run(["xmessage", "-title", TITLE, "-bg", "#ff8020", "-geometry", "+300+300",
                           "-buttons", "OK:0,Abbrechen:3", "-default", "OK", "Wirklich?"])
         win = self.x.wait_window(TITLE, app)
         shot = self.x.screenshot(win)
         self.assertEqual((shot.width, shot.height), self.x.geometry(win)[2:])
-        self.assertEqual(shot.pixel(1, 1), (255, 0, 0))
-        self.assertGreater(shot.count((255, 0, 0)), shot.width * shot.height // 4)
+        self.assertEqual(shot.pixel(1, 1), (255, 128, 32))
+        self.assertGreater(shot.count((255, 128, 32)), shot.width * shot.height // 4)
         self.x.key("Return", win)  # the default button
         self.assertEqual(app.wait(timeout=5), 0)
         self.x.wait_gone(win)
@@ -128,6 +133,28 @@ class Harness(unittest.TestCase):
         self.assertFalse(xharness.alive(app.pid))
         self.assertFalse(xharness.alive(server))
         self.assertFalse(stale_socket(f"/tmp/.X11-unix/X{display[1:]}"))
+
+
+class ShotPixels(unittest.TestCase):
+    def test_pixels_counts_and_png_file(self):
+        # A red, a near-red and a blue pixel over three black ones.
+        shot = xharness.Shot(3, 2, bytes([255, 0, 0, 250, 4, 0, 0, 0, 255] + [0] * 9))
+        self.assertEqual([shot.pixel(x, 0) for x in range(3)],
+                         [(255, 0, 0), (250, 4, 0), (0, 0, 255)])
+        self.assertEqual(shot.pixel(2, 1), (0, 0, 0))
+        for rgb, tolerance, n in [((255, 0, 0), 0, 1), ((255, 0, 0), 5, 2),
+                                  ((255, 0, 0), 4, 1), ((0, 0, 0), 0, 3),
+                                  ((3, 3, 3), 3, 3), ((0, 0, 250), 5, 1)]:
+            with self.subTest(rgb=rgb, tolerance=tolerance):
+                self.assertEqual(shot.count(rgb, tolerance), n)
+        for x, y in [(3, 0), (0, 2), (-1, 0), (0, -1)]:
+            with self.subTest(outside=(x, y)), self.assertRaises(IndexError):
+                shot.pixel(x, y)
+        with tempfile.TemporaryDirectory() as folder:
+            path = shot.save_png(os.path.join(folder, "shot.png"))
+            with Image.open(path) as image:
+                self.assertEqual((image.format, image.mode, image.size), ("PNG", "RGB", (3, 2)))
+                self.assertEqual(image.tobytes(), shot.rgb)
 
 
 if __name__ == "__main__":

@@ -1,163 +1,28 @@
 """Real-window test kit: a private Xvfb, the program under test, its windows.
 
-Talks to the X server through libX11/libXtst (ctypes), so it needs no Python
-packages beyond the standard library. See README.md beside this file.
+Talks to the X server through Debian's python3-xlib (keys through its XTEST
+extension) and keeps screenshots as python3-pil images. See README.md beside
+this file.
 """
 
 import contextlib
 import ctypes
-import ctypes.util
 import os
 import signal
-import struct
 import subprocess
 import tempfile
 import time
-import zlib
+
+from PIL import Image
+from Xlib import X, XK, Xatom, display, error
+from Xlib.ext import xtest
+from Xlib.protocol import event
 
 __all__ = ["XSession", "App", "Shot", "HarnessError", "alive"]
 
 
 class HarnessError(AssertionError):
     """A wait timed out or the X server refused something."""
-
-
-# ---- Xlib through ctypes ------------------------------------------------------
-
-_Window = ctypes.c_ulong
-_Atom = ctypes.c_ulong
-
-_IsViewable = 2
-_ZPixmap = 2
-_RevertToParent = 2
-_ClientMessage = 33
-_AllPlanes = ctypes.c_ulong(0xFFFFFFFFFFFFFFFF)
-
-
-class _XErrorEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("resourceid", ctypes.c_ulong), ("serial", ctypes.c_ulong),
-                ("error_code", ctypes.c_ubyte), ("request_code", ctypes.c_ubyte),
-                ("minor_code", ctypes.c_ubyte)]
-
-
-class _XWindowAttributes(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int),
-                ("width", ctypes.c_int), ("height", ctypes.c_int),
-                ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
-                ("visual", ctypes.c_void_p), ("root", _Window),
-                ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
-                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
-                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
-                ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
-                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int),
-                ("all_event_masks", ctypes.c_long), ("your_event_mask", ctypes.c_long),
-                ("do_not_propagate_mask", ctypes.c_long),
-                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
-
-
-class _XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
-                ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
-                ("data", ctypes.POINTER(ctypes.c_ubyte)),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
-                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
-
-
-class _XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", _Window), ("message_type", _Atom),
-                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
-
-
-class _XEvent(ctypes.Union):
-    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
-
-
-_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p,
-                                  ctypes.POINTER(_XErrorEvent))
-
-
-def _load(name, soname):
-    path = ctypes.util.find_library(name) or soname
-    return ctypes.CDLL(path)
-
-
-def _bind(lib, name, restype, *argtypes):
-    fn = getattr(lib, name)
-    fn.restype = restype
-    fn.argtypes = list(argtypes)
-    return fn
-
-
-class _Xlib:
-    """The few Xlib calls the harness needs, with typed signatures."""
-
-    def __init__(self):
-        x = _load("X11", "libX11.so.6")
-        t = _load("Xtst", "libXtst.so.6")
-        P, W, A, I, U = ctypes.c_void_p, _Window, _Atom, ctypes.c_int, ctypes.c_uint
-        ptr = ctypes.POINTER
-        self.XOpenDisplay = _bind(x, "XOpenDisplay", P, ctypes.c_char_p)
-        self.XCloseDisplay = _bind(x, "XCloseDisplay", I, P)
-        self.XSetErrorHandler = _bind(x, "XSetErrorHandler", P, _ERROR_HANDLER)
-        self.XDefaultRootWindow = _bind(x, "XDefaultRootWindow", W, P)
-        self.XSync = _bind(x, "XSync", I, P, I)
-        self.XFree = _bind(x, "XFree", I, P)
-        self.XQueryTree = _bind(x, "XQueryTree", I, P, W, ptr(W), ptr(W), ptr(ptr(W)),
-                                ptr(U))
-        self.XInternAtom = _bind(x, "XInternAtom", A, P, ctypes.c_char_p, I)
-        self.XGetWindowProperty = _bind(
-            x, "XGetWindowProperty", I, P, W, A, ctypes.c_long, ctypes.c_long, I, A,
-            ptr(A), ptr(I), ptr(ctypes.c_ulong), ptr(ctypes.c_ulong),
-            ptr(ptr(ctypes.c_ubyte)))
-        self.XGetWindowAttributes = _bind(x, "XGetWindowAttributes", I, P, W,
-                                          ptr(_XWindowAttributes))
-        self.XTranslateCoordinates = _bind(x, "XTranslateCoordinates", I, P, W, W, I, I,
-                                           ptr(I), ptr(I), ptr(W))
-        self.XSetInputFocus = _bind(x, "XSetInputFocus", I, P, W, I, ctypes.c_ulong)
-        self.XGetInputFocus = _bind(x, "XGetInputFocus", I, P, ptr(W), ptr(I))
-        self.XRaiseWindow = _bind(x, "XRaiseWindow", I, P, W)
-        self.XMoveWindow = _bind(x, "XMoveWindow", I, P, W, I, I)
-        self.XCreateSimpleWindow = _bind(x, "XCreateSimpleWindow", W, P, W, I, I, U, U, U,
-                                         ctypes.c_ulong, ctypes.c_ulong)
-        self.XReparentWindow = _bind(x, "XReparentWindow", I, P, W, W, I, I)
-        self.XMapWindow = _bind(x, "XMapWindow", I, P, W)
-        self.XGetTransientForHint = _bind(x, "XGetTransientForHint", I, P, W, ptr(W))
-        self.XStringToKeysym = _bind(x, "XStringToKeysym", ctypes.c_ulong, ctypes.c_char_p)
-        self.XKeysymToKeycode = _bind(x, "XKeysymToKeycode", ctypes.c_ubyte, P,
-                                      ctypes.c_ulong)
-        self.XGetImage = _bind(x, "XGetImage", ptr(_XImage), P, W, I, I, U, U,
-                               ctypes.c_ulong, I)
-        self.XDestroyImage = _bind(x, "XDestroyImage", I, ptr(_XImage))
-        self.XSendEvent = _bind(x, "XSendEvent", I, P, W, I, ctypes.c_long, ptr(_XEvent))
-        self.XChangeProperty = _bind(x, "XChangeProperty", I, P, W, A, A, I, I,
-                                     ctypes.c_char_p, I)
-        self.XTestFakeKeyEvent = _bind(t, "XTestFakeKeyEvent", I, P, U, I, ctypes.c_ulong)
-
-
-_xlib = None
-_errors = []  # (code, request, resource) of X errors not yet reported
-
-
-@_ERROR_HANDLER
-def _on_error(_dpy, event):
-    # Xlib's default handler would end the test process; a window that went
-    # away between two calls is normal here.
-    e = event.contents
-    _errors.append((e.error_code, e.request_code, e.resourceid))
-    return 0
-
-
-def _lib():
-    global _xlib
-    if _xlib is None:
-        _xlib = _Xlib()
-    return _xlib
 
 
 # ---- screenshots --------------------------------------------------------------
@@ -167,71 +32,22 @@ class Shot:
 
     def __init__(self, width, height, rgb):
         self.width, self.height, self.rgb = width, height, bytes(rgb)
+        self.image = Image.frombytes("RGB", (width, height), self.rgb)
+        self._pixels = self.image.load()
 
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise IndexError(f"pixel ({x}, {y}) outside {self.width}x{self.height}")
-        i = (y * self.width + x) * 3
-        return tuple(self.rgb[i:i + 3])
+        return self._pixels[x, y]
 
     def count(self, rgb, tolerance=0):
         """How many pixels lie within `tolerance` of `rgb` in every channel."""
-        r, g, b = rgb
-        px = self.rgb
-        n = 0
-        for i in range(0, len(px), 3):
-            if (abs(px[i] - r) <= tolerance and abs(px[i + 1] - g) <= tolerance
-                    and abs(px[i + 2] - b) <= tolerance):
-                n += 1
-        return n
+        return sum(n for n, colour in self.image.getcolors(self.width * self.height)
+                   if all(abs(a - b) <= tolerance for a, b in zip(colour, rgb)))
 
     def save_png(self, path):
-        stride = self.width * 3
-        raw = b"".join(b"\0" + self.rgb[y * stride:(y + 1) * stride]
-                       for y in range(self.height))
-
-        def chunk(kind, data):
-            return (struct.pack(">I", len(data)) + kind + data
-                    + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-        with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n")
-            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height,
-                                               8, 2, 0, 0, 0)))
-            f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
-            f.write(chunk(b"IEND", b""))
+        self.image.save(path, "PNG")
         return path
-
-
-def _shift_of(mask):
-    shift = 0
-    while mask and not mask & 1:
-        mask >>= 1
-        shift += 1
-    return shift
-
-
-def _ximage_to_rgb(img):
-    w, h, bpl = img.width, img.height, img.bytes_per_line
-    if img.bits_per_pixel != 32:
-        raise HarnessError(f"screenshot: {img.bits_per_pixel} bits per pixel not handled")
-    data = ctypes.string_at(img.data, bpl * h)
-    order = "<" if img.byte_order == 0 else ">"
-    shifts = [_shift_of(m) for m in (img.red_mask, img.green_mask, img.blue_mask)]
-    out = bytearray(w * h * 3)
-    if (bpl == w * 4 and order == "<"
-            and (img.red_mask, img.green_mask, img.blue_mask) == (0xFF0000, 0xFF00, 0xFF)):
-        # The usual 24-bit layout, bytes B G R x: slice instead of a pixel loop.
-        out[0::3], out[1::3], out[2::3] = data[2::4], data[1::4], data[0::4]
-        return out
-    o = 0
-    for y in range(h):
-        for v in struct.unpack_from(f"{order}{w}I", data, y * bpl):
-            out[o] = (v >> shifts[0]) & 0xFF
-            out[o + 1] = (v >> shifts[1]) & 0xFF
-            out[o + 2] = (v >> shifts[2]) & 0xFF
-            o += 3
-    return out
 
 
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -352,6 +168,7 @@ class XSession:
         self.apps = []
         self._server = None
         self._dpy = None
+        self._errors = []  # X errors of requests without a reply, not yet reported
 
     # -- life cycle
 
@@ -374,13 +191,15 @@ class XSession:
         os.close(write_fd)
         number = self._read_display_number(read_fd)
         self.display = f":{number}"
-        x = _lib()
-        x.XSetErrorHandler(_on_error)
-        self._dpy = x.XOpenDisplay(self.display.encode())
-        if not self._dpy:
+        try:
+            self._dpy = display.Display(self.display)
+        except error.DisplayError as e:
             self.close()
-            raise HarnessError(f"cannot connect to Xvfb on {self.display}")
-        self._root = x.XDefaultRootWindow(self._dpy)
+            raise HarnessError(f"cannot connect to Xvfb on {self.display}: {e}") from None
+        # The default handler only prints; a window that went away between two
+        # calls is normal here, and the rest is reported by _checked.
+        self._dpy.set_error_handler(lambda err, request: self._errors.append(err))
+        self._root = self._dpy.screen().root
 
     def _read_display_number(self, fd):
         # Xvfb writes the display it chose, then a newline, once it accepts clients.
@@ -403,7 +222,7 @@ class XSession:
             app.close()
         self.apps = []
         if self._dpy:
-            _lib().XCloseDisplay(self._dpy)
+            self._dpy.close()
             self._dpy = None
         if self._server and self._server.poll() is None:
             # SIGTERM lets Xvfb remove its socket; SIGKILL only if it hangs.
@@ -415,11 +234,14 @@ class XSession:
                 self._server.wait()
 
     def _checked(self, what):
-        _lib().XSync(self._dpy, 0)
-        if _errors:
-            errors = list(_errors)
-            _errors.clear()
+        self._dpy.sync()
+        if self._errors:
+            errors = [str(e) for e in self._errors]
+            self._errors.clear()
             raise HarnessError(f"{what}: X error(s) {errors}")
+
+    def _window(self, win):
+        return self._dpy.create_resource_object("window", win)
 
     # -- programs
 
@@ -439,54 +261,34 @@ class XSession:
     # -- windows
 
     def _atom(self, name):
-        return _lib().XInternAtom(self._dpy, name.encode(), 0)
+        return self._dpy.intern_atom(name)
 
     def top_windows(self):
         """Mapped top-level windows, bottom to top. Without a window manager
         they are the root's children, message boxes included."""
-        x = _lib()
-        root, parent = _Window(), _Window()
-        children = ctypes.POINTER(_Window)()
-        n = ctypes.c_uint()
-        if not x.XQueryTree(self._dpy, self._root, ctypes.byref(root), ctypes.byref(parent),
-                            ctypes.byref(children), ctypes.byref(n)):
-            return []
-        ids = [children[i] for i in range(n.value)]
-        if children:
-            x.XFree(children)
-        return [w for w in ids if self._viewable(w)]
+        return [w.id for w in self._root.query_tree().children if self._viewable(w.id)]
 
     def _viewable(self, win):
-        attrs = _XWindowAttributes()
-        ok = _lib().XGetWindowAttributes(self._dpy, win, ctypes.byref(attrs))
-        _errors.clear()  # the window may have gone meanwhile
-        return bool(ok) and attrs.map_state == _IsViewable
+        try:
+            return self._window(win).get_attributes().map_state == X.IsViewable
+        except error.XError:
+            return False  # the window may have gone meanwhile
 
     def _property(self, win, name, kind):
-        x = _lib()
-        actual, fmt = _Atom(), ctypes.c_int()
-        nitems, after = ctypes.c_ulong(), ctypes.c_ulong()
-        data = ctypes.POINTER(ctypes.c_ubyte)()
-        status = x.XGetWindowProperty(self._dpy, win, self._atom(name), 0, 4096, 0, kind,
-                                      ctypes.byref(actual), ctypes.byref(fmt),
-                                      ctypes.byref(nitems), ctypes.byref(after),
-                                      ctypes.byref(data))
-        _errors.clear()
-        if status != 0 or not data:
-            return None
         try:
-            if fmt.value != 8:
-                return None
-            return ctypes.string_at(data, nitems.value)
-        finally:
-            x.XFree(data)
+            prop = self._window(win).get_full_property(self._atom(name), kind)
+        except error.XError:
+            return None
+        if prop is None or prop.format != 8:
+            return None
+        return bytes(prop.value)
 
     def title(self, win):
         """The window's title: _NET_WM_NAME (UTF-8), else WM_NAME (Latin-1)."""
         raw = self._property(win, "_NET_WM_NAME", self._atom("UTF8_STRING"))
         if raw is not None:
             return raw.decode("utf-8", "replace")
-        raw = self._property(win, "WM_NAME", 0)
+        raw = self._property(win, "WM_NAME", X.AnyPropertyType)
         return raw.decode("latin-1") if raw is not None else ""
 
     def windows(self, title):
@@ -546,32 +348,25 @@ class XSession:
 
     def screen_size(self):
         """(width, height) of the screen."""
-        attrs = _XWindowAttributes()
-        _lib().XGetWindowAttributes(self._dpy, self._root, ctypes.byref(attrs))
-        self._checked("screen size")
-        return attrs.width, attrs.height
+        screen = self._dpy.screen()
+        return screen.width_in_pixels, screen.height_in_pixels
 
     def geometry(self, win):
         """(x, y, width, height) of the client area, x and y on the screen."""
-        x = _lib()
-        attrs = _XWindowAttributes()
-        if not x.XGetWindowAttributes(self._dpy, win, ctypes.byref(attrs)):
-            self._checked("geometry")
-            raise HarnessError(f"geometry: no window {win:#x}")
-        ax, ay, child = ctypes.c_int(), ctypes.c_int(), _Window()
-        x.XTranslateCoordinates(self._dpy, win, self._root, 0, 0, ctypes.byref(ax),
-                                ctypes.byref(ay), ctypes.byref(child))
-        self._checked("geometry")
-        return ax.value, ay.value, attrs.width, attrs.height
+        try:
+            size = self._window(win).get_geometry()
+            corner = self._root.translate_coords(win, 0, 0)
+        except error.XError:
+            raise HarnessError(f"geometry: no window {win:#x}") from None
+        return corner.x, corner.y, size.width, size.height
 
     def move(self, win, x, y):
         """Puts a top-level window's client area at (x, y), as a user could
         with a window manager, and waits until it is there."""
-        lib = _lib()
-        attrs = _XWindowAttributes()
-        lib.XGetWindowAttributes(self._dpy, win, ctypes.byref(attrs))
+        window = self._window(win)
         # The window's corner is that of its border.
-        lib.XMoveWindow(self._dpy, win, x - attrs.border_width, y - attrs.border_width)
+        border = window.get_geometry().border_width
+        window.configure(x=x - border, y=y - border)
         self._checked("move")
         self.wait_for(f"window {win:#x} at {x:+d}{y:+d}",
                       lambda: self.geometry(win)[:2] == (x, y))
@@ -580,25 +375,25 @@ class XSession:
         """Does what a reparenting window manager does: puts `win` into a
         frame window at (x, y), its client area `inset` from the frame's
         corner. Returns the frame."""
-        lib = _lib()
         _, _, w, h = self.geometry(win)
         dx, dy = inset
-        frame = lib.XCreateSimpleWindow(self._dpy, self._root, x, y, w + 2 * dx, h + dx + dy,
-                                        0, 0, 0x808080)
-        lib.XReparentWindow(self._dpy, win, frame, dx, dy)
-        lib.XMapWindow(self._dpy, frame)
+        frame = self._root.create_window(x, y, w + 2 * dx, h + dx + dy, 0, X.CopyFromParent,
+                                         background_pixel=0x808080)
+        self._window(win).reparent(frame, dx, dy)
+        frame.map()
         self._checked("frame")
         self.wait_for(f"window {win:#x} in its frame",
                       lambda: self.geometry(win)[:2] == (x + dx, y + dy)
                       and self._viewable(win))
-        return frame
+        return frame.id
 
     def transient_for(self, win):
         """The window `win` is a dialog of (WM_TRANSIENT_FOR), or None."""
-        owner = _Window()
-        found = _lib().XGetTransientForHint(self._dpy, win, ctypes.byref(owner))
-        _errors.clear()
-        return owner.value if found else None
+        try:
+            owner = self._window(win).get_wm_transient_for()
+        except error.XError:
+            return None
+        return owner.id if owner else None
 
     # -- keys
 
@@ -606,40 +401,38 @@ class XSession:
         """Gives `win` the keyboard focus and waits until the server reports
         it. Without a window manager nothing else would: a new message box in
         particular does not take the focus by itself."""
-        x = _lib()
+        window = self._window(win)
 
         def focused():
-            x.XRaiseWindow(self._dpy, win)
-            x.XSetInputFocus(self._dpy, win, _RevertToParent, 0)
+            window.raise_window()
+            window.set_input_focus(X.RevertToParent, X.CurrentTime)
             try:
                 self._checked("focus")
             except HarnessError:
                 return False  # not viewable yet: try again
-            current, revert = _Window(), ctypes.c_int()
-            x.XGetInputFocus(self._dpy, ctypes.byref(current), ctypes.byref(revert))
-            return current.value == win
+            current = self._dpy.get_input_focus().focus
+            return getattr(current, "id", current) == win
         self.wait_for(f"focus on window {win:#x}", focused, timeout)
 
     def _keycode(self, name):
-        x = _lib()
-        sym = x.XStringToKeysym(name.encode())
-        code = x.XKeysymToKeycode(self._dpy, sym) if sym else 0
+        sym = XK.string_to_keysym(name)
+        code = self._dpy.keysym_to_keycode(sym) if sym else 0
         if not code:
             raise HarnessError(f"no key named '{name}' (use X keysym names: Escape, "
                                "Return, space, Control_L, Alt_L, Left, F1 ...)")
         return code
 
-    def key_down(self, name, win=None):
+    def _fake_key(self, kind, name, win):
         if win is not None:
             self.focus(win)
-        _lib().XTestFakeKeyEvent(self._dpy, self._keycode(name), 1, 0)
-        self._checked(f"key down {name}")
+        xtest.fake_input(self._dpy, kind, self._keycode(name))
+        self._checked(f"key {'down' if kind == X.KeyPress else 'up'} {name}")
+
+    def key_down(self, name, win=None):
+        self._fake_key(X.KeyPress, name, win)
 
     def key_up(self, name, win=None):
-        if win is not None:
-            self.focus(win)
-        _lib().XTestFakeKeyEvent(self._dpy, self._keycode(name), 0, 0)
-        self._checked(f"key up {name}")
+        self._fake_key(X.KeyRelease, name, win)
 
     def key(self, name, win=None):
         """Presses and releases a key (X keysym name), focusing `win` first."""
@@ -656,22 +449,17 @@ class XSession:
 
     def request_close(self, win):
         """What a window manager sends for the close button: WM_DELETE_WINDOW."""
-        ev = _XEvent()
-        ev.xclient.type = _ClientMessage
-        ev.xclient.window = win
-        ev.xclient.message_type = self._atom("WM_PROTOCOLS")
-        ev.xclient.format = 32
-        ev.xclient.l[0] = self._atom("WM_DELETE_WINDOW")
-        ev.xclient.l[1] = 0
-        _lib().XSendEvent(self._dpy, win, 0, 0, ctypes.byref(ev))
+        message = event.ClientMessage(
+            window=win, client_type=self._atom("WM_PROTOCOLS"),
+            data=(32, [self._atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        self._window(win).send_event(message)
         self._checked("close request")
 
     def set_text_property(self, win, name, text):
         """Sets a STRING property on `win`. Its program gets a PropertyNotify:
         an event that means nothing to it, among those that do."""
-        data = text.encode("latin-1")
-        _lib().XChangeProperty(self._dpy, win, self._atom(name), self._atom("STRING"), 8,
-                               0, data, len(data))
+        self._window(win).change_property(self._atom(name), Xatom.STRING, 8,
+                                          text.encode("latin-1"))
         self._checked("property change")
 
     @contextlib.contextmanager
@@ -679,35 +467,36 @@ class XSession:
         """Inside the block the server is at its client limit: a program's
         connection stays, but a new one (an SDL message box opens its own)
         is refused."""
-        x = _lib()
         held = []
         try:
             while len(held) < 4096:
-                dpy = x.XOpenDisplay(self.display.encode())
-                if not dpy:
+                try:
+                    held.append(display.Display(self.display))
+                except error.DisplayError:
                     break
-                held.append(dpy)
             else:
                 raise HarnessError("the server takes any number of clients")
             yield
         finally:
             for dpy in held:
-                x.XCloseDisplay(dpy)
+                dpy.close()
 
     # -- pixels
 
     def screenshot(self, win):
         """The client area of `win` as it is on the screen now."""
-        x = _lib()
         _, _, w, h = self.geometry(win)
-        img = x.XGetImage(self._dpy, win, 0, 0, w, h, _AllPlanes, _ZPixmap)
-        self._checked("screenshot")
-        if not img:
-            raise HarnessError(f"screenshot: cannot read window {win:#x}")
         try:
-            return Shot(w, h, _ximage_to_rgb(img.contents))
-        finally:
-            x.XDestroyImage(img)
+            image = self._window(win).get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF)
+        except error.XError as e:
+            raise HarnessError(f"screenshot: cannot read window {win:#x}: {e}") from None
+        # The layout of a 24-bit screen: 32 bits a pixel, blue in the low byte.
+        if (image.depth != 24 or len(image.data) != w * h * 4
+                or self._dpy.display.info.image_byte_order != X.LSBFirst):
+            raise HarnessError(f"screenshot: {image.depth}-bit image of {len(image.data)} "
+                               f"bytes for {w}x{h} not handled")
+        rgb = Image.frombytes("RGB", (w, h), image.data, "raw", "BGRX").tobytes()
+        return Shot(w, h, rgb)
 
     def wait_pixel(self, win, x, y, rgb, tolerance=0, timeout=None):
         """Waits until pixel (x, y) of `win` is `rgb` (within `tolerance`);
