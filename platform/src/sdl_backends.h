@@ -21,13 +21,4 @@ std::unique_ptr<Clock> MakeSystemClock();
 
 std::unique_ptr<Dialogs> MakeSdlDialogs();
 
-// SIGINT and SIGTERM end the run by the signal, also while a box is open.
-void InstallEndSignals();
-void EndIfSignalled();
-// A message box is open (or not): it blocks the frame loop.
-void SetBoxOpen(bool open);
-
-// The renderer and the window close at once.
-void CloseWindow();
-
 }  // namespace plat

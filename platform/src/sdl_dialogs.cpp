@@ -1,7 +1,12 @@
 // SDL message boxes over the program's window.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +17,17 @@
 namespace plat {
 
 namespace {
+std::atomic<int> g_inBox{0};  // a box is opening or open
+pid_t g_pid = 0;              // ours; SDL shows an X11 box from a child
+
+// A child forked while a box opens is killed when we end, so no box
+// outlives the program.
+void InBoxChild() {
+  if (!g_inBox) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != g_pid) _exit(1);  // we ended before that took hold
+}
+
 // SDL 2.26 places an X11 box over its parent by adding the parent's offset
 // within its X parent to a point it then translates to the screen, so that
 // offset counts twice. In a window manager's frame the offset is the border;
@@ -53,10 +69,9 @@ class SdlDialogs : public Dialogs {
     box.numbuttons = confirm ? 2 : 1;
     box.buttons = buttons;
     int pressed = -1;
-    SetBoxOpen(true);
-    EndIfSignalled();  // one that came just before
+    g_inBox = 1;
     const int shown = SDL_ShowMessageBox(&box, &pressed);
-    SetBoxOpen(false);
+    g_inBox = 0;
     MessageBoxClosed();
     if (shown != 0) {
       // A question that cannot be asked must not block what the user asked
@@ -72,6 +87,11 @@ class SdlDialogs : public Dialogs {
 };
 }  // namespace
 
-std::unique_ptr<Dialogs> MakeSdlDialogs() { return std::make_unique<SdlDialogs>(); }
+// Once a run.
+std::unique_ptr<Dialogs> MakeSdlDialogs() {
+  g_pid = getpid();
+  pthread_atfork(nullptr, nullptr, InBoxChild);
+  return std::make_unique<SdlDialogs>();
+}
 
 }  // namespace plat

@@ -53,7 +53,6 @@ class SdlEvents : public EventSource {
   void BoxClosed() { heldThroughBox_ = PhysicallyHeldKeys(); }
 
   void Pump() override {
-    EndIfSignalled();
     if (!inOrder_ && !heldThroughBox_.empty()) KeepOnlyHeld(PhysicallyHeldKeys());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -38,6 +38,12 @@ void AskForDisplayDrivers() {
   if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// The renderer and the window close at once. SDL_Quit is left out on
+// purpose: at the process end it would only unload the GL driver and drop
+// dbus state, whose leftovers the leak checker can then no longer name (and
+// so not tell from ours); the process end frees all of it anyway.
+void CloseWindow() { ActiveBackends().renderer.reset(); }
+
 class SdlProcess : public Process {
  public:
   void Terminate(int exitCode) override {
@@ -57,12 +63,6 @@ std::string OwnFolder(const char* argv0) {
 }
 }  // namespace
 
-// SDL_Quit is left out on purpose: at the process end it would only unload
-// the GL driver and drop dbus state, whose leftovers the leak checker can
-// then no longer name (and so not tell from ours); the process end frees all
-// of it anyway.
-void CloseWindow() { ActiveBackends().renderer.reset(); }
-
 int RunProgram(int argc, char** argv, void (*body)()) {
   const std::string folder = OwnFolder(argc > 0 ? argv[0] : nullptr);
   if (chdir(folder.c_str()) != 0) {
@@ -72,6 +72,10 @@ int RunProgram(int argc, char** argv, void (*body)()) {
   // whenever SDL_RENDER_DRIVER picks the driver.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  // SIGINT and SIGTERM end the process at once, whatever it waits in (a
+  // frame, a box, an X server that does not answer): no handler of ours, and
+  // SDL must not make them a close request, which each program answers its
+  // own way. One ignored from the start (nohup) stays ignored.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   AskForDisplayDrivers();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -81,7 +85,6 @@ int RunProgram(int argc, char** argv, void (*body)()) {
                  display && *display ? "DISPLAY=" : "DISPLAY is not set", display ? display : "");
     return 1;
   }
-  InstallEndSignals();
   Backends b;
   b.renderer = MakeWindowRenderer();
   b.events = MakeSdlEvents();
