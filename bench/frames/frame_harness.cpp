@@ -38,6 +38,7 @@
 #include "sdl_renderer.h"
 #include "shooter.h"
 #include "../../tests/support/demo_field.h"
+#include "../../tests/support/shooter_kit.h"
 
 extern char** environ;
 
@@ -193,9 +194,7 @@ int VantorrePlay(Target target, int frames) {
   auto last = Steady::now();
   for (int i = 0; i < frames; ++i) {
     busy::Stoke(i, false);
-    const bool left = (i / 90) % 2 == 0;
-    plat::input::KeyDown(left ? vk::Left : vk::Right, false);
-    plat::input::KeyUp(left ? vk::Right : vk::Left);
+    testsupport::SweepKeys(i, 90);
     clock->slept = 0;
     const auto t = Steady::now();
     ShooterFrame();

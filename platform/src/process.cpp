@@ -4,7 +4,7 @@
 
 #include "core_state.h"
 #include "platform/platform.h"
-#include "text.h"
+#include "utf8.h"
 
 using plat::core::S;
 

@@ -7,7 +7,7 @@
 #include "core_state.h"
 #include "font.h"
 #include "platform/platform.h"
-#include "text.h"
+#include "utf8.h"
 
 namespace plat {
 

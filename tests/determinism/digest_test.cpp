@@ -2,6 +2,7 @@
 // everything they draw and of the pixels the software renderer makes of it.
 // The expected values were taken from a known-good build: a change that is
 // meant to be invisible (an optimisation) must leave every one of them as it is.
+// JVQ_PRINT_DIGESTS=1 prints the current values (see tests/README.md).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "shooter.h"
 
 #include "../support/digest.h"
+#include "../support/shooter_kit.h"
 #include "../support/demo_field.h"
 
 namespace {
@@ -51,16 +53,6 @@ void AddPixels(Digest& d) {
   for (uint32_t p : hl::ReadPresentedFrame()) d.Add(p);
 }
 
-// The shooter's keys: start from the menu, automatic fire, sweeping left and
-// right; a new game whenever the last one ended.
-void ShooterKeys(int frame) {
-  if (GameState == 0) hl::TapKey(vk::Space);
-  if (frame == 1) hl::TapKey(vk::Return);
-  const bool left = (frame / 90) % 2 == 0;
-  hl::ReleaseKey(left ? vk::Right : vk::Left);
-  hl::PressKey(left ? vk::Left : vk::Right);
-}
-
 std::string ShooterRun(hl::Pixels pixels, int frames, int pixelEvery) {
   hl::Install(hl::Options{.pixels = pixels});
   hl::TheRandom().record = false;
@@ -68,7 +60,7 @@ std::string ShooterRun(hl::Pixels pixels, int frames, int pixelEvery) {
   SeedRandom(26);
   Digest d;
   for (int frame = 0; frame < frames; ++frame) {
-    ShooterKeys(frame);
+    testsupport::ShooterReplayKeys(frame);
     ShooterFrame();
     d.Add(GameState), d.Add(Score), d.Add(ParticleCount);
     if (auto* rec = hl::TheRecorder()) AddFrame(d, rec->lastFrame);
@@ -108,19 +100,19 @@ class Determinism : public ::testing::Test {
 };
 
 TEST_F(Determinism, ShooterReplayDrawsTheSameFrames) {
-  EXPECT_EQ(ShooterRun(hl::Pixels::Record, 4000, 0), "93abac0385097de1");
+  testsupport::ExpectDigest(ShooterRun(hl::Pixels::Record, 4000, 0), "93abac0385097de1");
 }
 
 TEST_F(Determinism, ShooterReplayMakesTheSamePixels) {
-  EXPECT_EQ(ShooterRun(hl::Pixels::Offscreen, 400, 20), "53b23f365f319c98");
+  testsupport::ExpectDigest(ShooterRun(hl::Pixels::Offscreen, 400, 20), "53b23f365f319c98");
 }
 
 TEST_F(Determinism, DemoFieldDrawsTheSameFrames) {
-  EXPECT_EQ(DemoRun(hl::Pixels::Record, 200, 0), "ca952a828e383e5d");
+  testsupport::ExpectDigest(DemoRun(hl::Pixels::Record, 200, 0), "ca952a828e383e5d");
 }
 
 TEST_F(Determinism, DemoFieldMakesTheSamePixels) {
-  EXPECT_EQ(DemoRun(hl::Pixels::Offscreen, 200, 10), "827e1cc2de7524ea");
+  testsupport::ExpectDigest(DemoRun(hl::Pixels::Offscreen, 200, 10), "827e1cc2de7524ea");
 }
 
 }  // namespace

@@ -11,13 +11,15 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 
+#include "../support/pixels.h"
+
 namespace {
 
 constexpr int W = 48, H = 40;
 constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 // Either answer is right: SDL's software rasteriser samples rotated texels
 // up to one texel off at their boundaries (GPUs sample the pixel centre).
-constexpr uint32_t kEither = 0x00ABCDEF;
+constexpr uint32_t kEither = testsupport::kAnyPixel;
 
 // Rows of characters, one per pixel: '.' background, '?' either, others from
 // the legend.
@@ -36,21 +38,6 @@ std::vector<uint32_t> Picture(std::initializer_list<std::pair<char, uint32_t>> l
   return px;
 }
 
-void WritePpm(const std::string& path, const std::vector<uint32_t>& px) {
-  std::ofstream f(path, std::ios::binary);
-  f << "P6\n" << W << " " << H << "\n255\n";
-  for (uint32_t p : px) f << char(p >> 16) << char(p >> 8) << char(p);
-}
-
-int ChannelDiff(uint32_t a, uint32_t b) {
-  int worst = 0;
-  for (int shift : {16, 8, 0}) {
-    const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-    worst = std::max(worst, std::abs(d));
-  }
-  return worst;
-}
-
 class DrawImage : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,20 +46,8 @@ class DrawImage : public ::testing::Test {
     Cls();
   }
 
-  // Both pictures are written on a mismatch, so it can be looked at.
   void ExpectPicture(const std::vector<uint32_t>& expected, int tolerance = 0) {
-    const std::vector<uint32_t> got = plat::headless::ReadBackBuffer();
-    ASSERT_EQ(got.size(), expected.size());
-    int off = 0;
-    for (size_t i = 0; i < got.size(); ++i)
-      if (expected[i] != kEither && ChannelDiff(got[i], expected[i]) > tolerance && ++off <= 5)
-        std::printf("(%zu, %zu): got %08X, expected %08X\n", i % W, i / W, got[i], expected[i]);
-    if (off > 0) {
-      const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-      WritePpm(name + ".got.ppm", got);
-      WritePpm(name + ".expected.ppm", expected);
-      ADD_FAILURE() << off << " pixels differ; see " << name << ".got.ppm / .expected.ppm";
-    }
+    EXPECT_TRUE(testsupport::PixelsMatch(plat::headless::ReadBackBuffer(), expected, W, tolerance));
   }
 };
 

@@ -10,30 +10,13 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 
+#include "../support/pixels.h"
+
 namespace {
 
 using namespace plat::headless;
 
 constexpr int W = 64, H = 48;
-
-// Writes a picture as a PPM, so a mismatch can be looked at.
-void WritePpm(const std::string& path, const std::vector<uint32_t>& px) {
-  std::ofstream f(path, std::ios::binary);
-  f << "P6\n" << W << " " << H << "\n255\n";
-  for (uint32_t p : px) {
-    const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
-    f.write(rgb, 3);
-  }
-}
-
-int ChannelDiff(uint32_t a, uint32_t b) {
-  int worst = 0;
-  for (int shift : {16, 8, 0}) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    worst = std::max(worst, d < 0 ? -d : d);
-  }
-  return worst;
-}
 
 class Offscreen : public ::testing::Test {
  protected:
@@ -44,29 +27,9 @@ class Offscreen : public ::testing::Test {
     Cls();
   }
 
-  // Compares the back buffer with `expected` (colour of each pixel), allowing
-  // `tolerance` per channel; on a mismatch both pictures are written.
+  // The back buffer against `expected`; see PixelsMatch.
   void ExpectPixels(const std::vector<uint32_t>& expected, int tolerance, int allowedOff = 0) {
-    const std::vector<uint32_t> got = ReadBackBuffer();
-    ASSERT_EQ(got.size(), expected.size());
-    int off = 0;
-    std::string firstOff;
-    for (size_t i = 0; i < got.size(); ++i) {
-      if (ChannelDiff(got[i], expected[i]) <= tolerance) continue;
-      if (++off <= 5) {
-        char line[64];
-        std::snprintf(line, sizeof line, "(%zu, %zu): got %08X, expected %08X\n", i % W, i / W,
-                      got[i], expected[i]);
-        firstOff += line;
-      }
-    }
-    if (off > allowedOff) {
-      const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-      WritePpm(name + ".got.ppm", got);
-      WritePpm(name + ".expected.ppm", expected);
-      ADD_FAILURE() << off << " pixels differ; see " << name << ".got.ppm / .expected.ppm\n"
-                    << firstOff;
-    }
+    EXPECT_TRUE(testsupport::PixelsMatch(ReadBackBuffer(), expected, W, tolerance, allowedOff));
   }
 
   static std::vector<uint32_t> Filled(uint32_t background) {

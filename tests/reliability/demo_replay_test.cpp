@@ -15,6 +15,8 @@
 #include "platform/platform.h"
 #include "png_fixture.h"
 
+#include "../support/digest.h"
+
 namespace {
 
 namespace hl = plat::headless;
@@ -22,7 +24,7 @@ namespace hl = plat::headless;
 constexpr int kFrames = JVQ_DEMO_FRAMES;  // 3,000 frames, 50 s of demo (fewer under ASan)
 
 struct DemoRun {
-  uint64_t digest = 1469598103934665603ull;
+  testsupport::Digest digest;
   int toggles = 0;
   int colourChanges = 0;
 };
@@ -65,10 +67,8 @@ class DemoReplay : public ::testing::Test {
       }
     }
     EXPECT_EQ(ParticleList->Count(), 120000);
-    auto mix = [&r](int64_t v) { r.digest = (r.digest ^ uint64_t(v)) * 1099511628211ull; };
-    for (const auto& p : *ParticleList) mix(int64_t(p->x) << 32 | uint32_t(p->y));
-    mix(ColR << 16 | ColG << 8 | ColB);
-    mix(RandomColor);
+    for (const auto& p : *ParticleList) r.digest.Add(p->x), r.digest.Add(p->y);
+    r.digest.Add(ColR), r.digest.Add(ColG), r.digest.Add(ColB), r.digest.Add(RandomColor);
     return r;
   }
 
@@ -78,12 +78,12 @@ class DemoReplay : public ::testing::Test {
 TEST_F(DemoReplay, RandomSpacePressesOverThousandsOfFramesKeepTheFieldAndRepeat) {
   const DemoRun first = Run(26);
   const DemoRun second = Run(26);
-  EXPECT_EQ(first.digest, second.digest);
+  EXPECT_EQ(first.digest.h, second.digest.h);
   EXPECT_EQ(first.colourChanges, second.colourChanges);
   EXPECT_GE(first.toggles, kFrames / 200);
   EXPECT_GT(first.colourChanges, 0);
   const DemoRun other = Run(27);
-  EXPECT_NE(other.digest, first.digest);
+  EXPECT_NE(other.digest.h, first.digest.h);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "text.h"
 
 #include "../support/digest.h"
+#include "../support/shooter_kit.h"
 
 namespace {
 
@@ -47,12 +48,6 @@ void AddList(Fnv& f, const TList<K>& list) {
     f.Add(p->X);
     f.Add(p->Y);
   }
-}
-
-int ListSum() {
-  return T_Partikel_Schweif::list->Count() + T_Partikel_Star::list->Count() +
-         T_Partikel_Shield::list->Count() + T_Partikel_Text::list->Count() +
-         T_Partikel_Flash::list->Count() + T_Shot::list->Count();
 }
 
 struct RunResult {
@@ -91,9 +86,7 @@ class ShooterReplay : public ::testing::Test {
   // to leave an overlong game, F1 now and then, F2 once a game.
   void Script(int frame, int gameFrames, int menuFrames) {
     if (frame == 10) hl::TapKey(vk::Return);
-    const bool left = (frame / 100) % 2 == 0;
-    hl::ReleaseKey(left ? vk::Right : vk::Left);
-    hl::PressKey(left ? vk::Left : vk::Right);
+    testsupport::SweepKeys(frame, 100);
     if (frame % 1000 == 500) hl::PressKey(vk::F1);
     if (frame % 1000 == 530) hl::ReleaseKey(vk::F1);
     if (GameState == 0 && menuFrames == 30) hl::TapKey(vk::Space);
@@ -111,9 +104,9 @@ class ShooterReplay : public ::testing::Test {
       hl::TheDialogs().shown.clear();
 
       // Checked every frame, reported once: a failure here would repeat.
-      if (ParticleCount != ListSum()) {
+      if (ParticleCount != testsupport::SumOfParticleLists()) {
         ADD_FAILURE() << "frame " << frame << ": ParticleCount " << ParticleCount
-                      << " but the lists hold " << ListSum();
+                      << " but the lists hold " << testsupport::SumOfParticleLists();
         return r;
       }
       r.mostParticles = std::max(r.mostParticles, ParticleCount);

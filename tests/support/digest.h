@@ -1,8 +1,11 @@
 // A digest of a run's state, so two runs can be compared in one value.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,5 +30,15 @@ struct Digest {
     return buf;
   }
 };
+
+// A digest against the value a known-good build gave. With JVQ_PRINT_DIGESTS
+// set, every value is printed as well, to be taken over after a deliberate
+// change of what is drawn.
+inline void ExpectDigest(const std::string& got, const std::string& expected) {
+  if (std::getenv("JVQ_PRINT_DIGESTS"))
+    std::printf("digest %s: %s\n",
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(), got.c_str());
+  EXPECT_EQ(got, expected);
+}
 
 }  // namespace testsupport

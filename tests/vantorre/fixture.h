@@ -29,9 +29,12 @@
 #include "statistik.h"
 #include "text.h"
 
+#include "../support/shooter_kit.h"
+
 namespace vtest {
 
 namespace hl = plat::headless;
+using testsupport::SumOfParticleLists;
 
 // A strip of `count` square cells, every texel `argb`, handle at the centre,
 // as a loader would give it (masks included). Ids start far above the
@@ -74,12 +77,6 @@ inline void ClearParticles() {
   DeleteLayer(*T_Shot::list, -1);
   DeleteLayer(*T_Partikel_Text::list, -1);
   DeleteLayer(*T_Partikel_Flash::list, -1);
-}
-
-inline int SumOfParticleLists() {
-  return T_Partikel_Schweif::list->Count() + T_Partikel_Star::list->Count() +
-         T_Partikel_Shield::list->Count() + T_Shot::list->Count() +
-         T_Partikel_Text::list->Count() + T_Partikel_Flash::list->Count();
 }
 
 class VantorreTest : public ::testing::Test {

@@ -5,21 +5,13 @@
 
 #include "test_ship_kit.h"
 
+#include "../support/shooter_kit.h"
+
 namespace {
 
 namespace hl = plat::headless;
 
 class ReplayTest : public vtest::VantorreTest {};
-
-// Keys of one frame: start whenever the menu shows, autofire from the
-// second frame, then 90 frames left, 90 frames right, and so on.
-void ScriptKeys(int frame) {
-  if (GameState == 0) hl::TapKey(vk::Space);
-  if (frame == 1) hl::TapKey(vk::Return);
-  const bool left = (frame / 90) % 2 == 0;
-  hl::ReleaseKey(left ? vk::Right : vk::Left);
-  hl::PressKey(left ? vk::Left : vk::Right);
-}
 
 TEST_F(ReplayTest, ScriptedGamesKeepTheirInvariantsEveryFrame) {
   StartUp();
@@ -28,7 +20,7 @@ TEST_F(ReplayTest, ScriptedGamesKeepTheirInvariantsEveryFrame) {
   int kills = 0, games = 0, pointsTexts = 0;
   for (int frame = 0; frame < 6000; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
-    ScriptKeys(frame);
+    testsupport::ShooterReplayKeys(frame);
     const int state = GameState;
     const int score = Score;
     const int texts = T_Partikel_Text::list->Count();
@@ -41,7 +33,7 @@ TEST_F(ReplayTest, ScriptedGamesKeepTheirInvariantsEveryFrame) {
       ++pointsTexts;
     }
 
-    ASSERT_EQ(ParticleCount, vtest::SumOfParticleLists());
+    ASSERT_EQ(ParticleCount, testsupport::SumOfParticleLists());
     ASSERT_EQ(TShip::list->First(), Player);
     ASSERT_LE(TShip::list->Count(), 11);  // 7 ships and a wave of 4
     for (const auto& ship : *TShip::list) {
