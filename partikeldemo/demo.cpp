@@ -3,7 +3,6 @@
 #include <string>
 
 #include "partikel.h"
-#include "platform/pending_image.h"
 #include "platform/platform.h"
 
 int ColR, ColG, ColB;
@@ -75,12 +74,10 @@ bool DemoStart() {
   RandomColor = 1;
 
   SetApplicationTitle("Jvq26# - Partikel Pellar");
-  // The picture decodes while the window opens.
-  plat::PendingImage picture = plat::StartImageFileLoad(kPictureFile, -1);
   OpenGraphicsWindow(kDemoWidth, kDemoHeight, 0, 60, 0);
   SeedRandom(ElapsedMillis());
 
-  Picture = picture.Take();
+  Picture = LoadImageFile(kPictureFile, -1);
   ParticleList = MakeList<partikel>();
   const TPixmap pixmap = Picture ? LockImageFrame(Picture, 0, 1, 1) : TPixmap{};
   if (!PictureUsable(Picture, pixmap)) return false;

@@ -1,13 +1,11 @@
 #include "shooter.h"
 
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "enemy.h"
 #include "flash.h"
 #include "globals.h"
-#include "platform/pending_image.h"
+#include "platform/platform.h"
 #include "player.h"
 #include "schweif.h"
 #include "screens.h"
@@ -36,17 +34,6 @@ const Strip kStrips[] = {
     {"Data\\Bilder\\Shots4x128.png", 128, 4, &T_Shot::img},
     {"Data\\Bilder\\Debris16x64.png", 64, 16, &T_Shot::imgDebris},
 };
-
-// The strips decode one after another on a thread of their own while the
-// window opens, which takes longer than all of them.
-std::vector<plat::PendingImage> StartStripLoads() {
-  std::vector<plat::CellLoad> loads;
-  for (const Strip& s : kStrips) loads.push_back({s.path, s.cell, s.cell, 0, s.count, -1});
-  return plat::StartCellImageLoads(loads);
-}
-
-// Strip loads started while the window opens, for LoadStrips to take.
-std::vector<plat::PendingImage> g_stripsAhead;
 
 // Empty for a strip the game can draw from, else the line naming it and why
 // (the loader's own reason already names the file).
@@ -90,14 +77,9 @@ void DrawOverlay() {
 }  // namespace
 
 bool LoadStrips() {
-  // Loads started ahead by ShooterStartup, else all of them now, side by side.
-  std::vector<plat::PendingImage> loads = std::move(g_stripsAhead);
-  g_stripsAhead.clear();
-  if (loads.empty()) loads = StartStripLoads();
   std::string failures;
-  for (size_t i = 0; i < std::size(kStrips); ++i) {
-    const Strip& s = kStrips[i];
-    auto image = loads[i].Take();
+  for (const Strip& s : kStrips) {
+    auto image = LoadCellImage(s.path, s.cell, s.cell, 0, s.count, -1);
     const std::string line = CheckStrip(s, image);
     if (line.empty()) {
       *s.target = std::move(image);
@@ -130,13 +112,6 @@ bool ShooterStartup(bool (*loadStrips)()) {
   ResetGlobals();
   ResetClasses();
   SetApplicationTitle("Morvi - JVQ#26 - Vantorre");
-  // The strips decode while the window opens. Only the game's own loader takes
-  // them (a test's loader reads its own way); any left untaken are waited for
-  // and dropped on the way out.
-  if (loadStrips == LoadStrips) g_stripsAhead = StartStripLoads();
-  struct DropAhead {
-    ~DropAhead() { g_stripsAhead.clear(); }
-  } dropAhead;
   // Without a window nothing after this is defined; the platform has
   // already reported it.
   if (!OpenGraphicsWindow(600, 800, 0, 60, 0)) return false;

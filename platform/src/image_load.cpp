@@ -4,11 +4,8 @@
 // their own transparency), 2 filtered. -1 sets every bit, so both; other bits
 // are ignored.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <future>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "image_state.h"
@@ -20,10 +17,9 @@ namespace {
 constexpr int kMaskedFlag = 1;
 constexpr int kFilteredFlag = 2;
 
-std::atomic<bool> autoCentre{false};
-// Per thread, so loads on worker threads cannot mix up their reasons.
-thread_local std::string lastError;
-std::atomic<uint64_t> nextId{1};
+bool autoCentre = false;
+std::string lastError;
+uint64_t nextId = 1;
 
 // Only files without transparency of their own are masked: an alpha channel
 // or tRNS already says what is transparent, so its opaque black stays.
@@ -34,17 +30,15 @@ void MaskBlack(plat::png::Decoded& image) {
     if ((p[i] & 0x00FFFFFFu) == 0) p[i] = 0;
 }
 
-// An image without its handles and id, or null and why (naming the file).
-// Touches no shared state, so it may run on any thread.
-plat::BuiltImage Build(const std::string& path, int cellWidth, int cellHeight, int firstCell,
-                       int cellCount, int flags, bool wholeImage) {
-  plat::BuiltImage out;
+// The image, or null with lastError saying why (naming the file).
+std::shared_ptr<TImage> Load(const std::string& path, int cellWidth, int cellHeight,
+                             int firstCell, int cellCount, int flags, bool wholeImage) {
   // Opened and named by the same absolute path, so a message says where the
   // file was looked for whatever folder the program was started from.
   const std::string file = plat::ResolvePath(path);
   const auto fail = [&](const std::string& reason) {
-    out.error = file + ": " + reason;
-    return std::move(out);
+    lastError = file + ": " + reason;
+    return nullptr;
   };
   if (!wholeImage) {
     char buffer[160];
@@ -97,39 +91,28 @@ plat::BuiltImage Build(const std::string& path, int cellWidth, int cellHeight, i
       }
     }
   }
-  out.image = plat::AssembleImage(cellWidth, cellHeight, cellCount, std::move(pixels));
-  out.image->masked = (flags & kMaskedFlag) != 0;
-  out.image->filtered = (flags & kFilteredFlag) != 0;
-  return out;
+  // Odd cells centre between two texels (7 wide: 3.5), as drawing expects.
+  const float handleX = autoCentre ? static_cast<float>(cellWidth / 2.0) : 0.0f;
+  const float handleY = autoCentre ? static_cast<float>(cellHeight / 2.0) : 0.0f;
+  auto image = plat::MakeImage(cellWidth, cellHeight, cellCount, std::move(pixels), handleX,
+                               handleY);
+  image->masked = (flags & kMaskedFlag) != 0;
+  image->filtered = (flags & kFilteredFlag) != 0;
+  lastError.clear();
+  return image;
 }
 
 }  // namespace
 
 namespace plat {
 
-std::shared_ptr<TImage> FinishImage(BuiltImage built) {
-  if (!built.image) {
-    lastError = std::move(built.error);
-    return nullptr;
-  }
-  TImage& image = *built.image;
-  // Odd cells centre between two texels (7 wide: 3.5), as drawing expects.
-  if (autoCentre.load(std::memory_order_relaxed)) {
-    image.handleX = static_cast<float>(image.width / 2.0);
-    image.handleY = static_cast<float>(image.height / 2.0);
-  }
-  image.id = nextId.fetch_add(1);
-  lastError.clear();
-  return std::move(built.image);
-}
-
 void ResetImageState() {
   autoCentre = false;
   lastError.clear();
 }
 
-std::shared_ptr<TImage> AssembleImage(int width, int height, int frameCount,
-                                      std::vector<uint32_t> pixels) {
+std::shared_ptr<TImage> MakeImage(int width, int height, int frameCount,
+                                  std::vector<uint32_t> pixels, float handleX, float handleY) {
   if (width <= 0 || height <= 0 || frameCount <= 0) return nullptr;
   const size_t cellPixels = size_t(width) * size_t(height);
   if (pixels.size() != cellPixels * size_t(frameCount)) return nullptr;
@@ -137,6 +120,8 @@ std::shared_ptr<TImage> AssembleImage(int width, int height, int frameCount,
   image->width = width;
   image->height = height;
   image->frameCount = frameCount;
+  image->handleX = handleX;
+  image->handleY = handleY;
   image->pixels = std::move(pixels);
   image->solid.resize(size_t(frameCount));
   image->solidBox.resize(size_t(frameCount));
@@ -165,16 +150,7 @@ std::shared_ptr<TImage> AssembleImage(int width, int height, int frameCount,
     }
     image->solidBox[size_t(f)] = box.x0 < box.x1 ? box : TImage::SolidBox{};
   }
-  return image;
-}
-
-std::shared_ptr<TImage> MakeImage(int width, int height, int frameCount,
-                                  std::vector<uint32_t> pixels, float handleX, float handleY) {
-  auto image = AssembleImage(width, height, frameCount, std::move(pixels));
-  if (!image) return nullptr;
-  image->handleX = handleX;
-  image->handleY = handleY;
-  image->id = nextId.fetch_add(1);
+  image->id = nextId++;
   return image;
 }
 
@@ -186,67 +162,12 @@ void SetAutoCentreHandle(int enable) { autoCentre = enable != 0; }
 
 std::shared_ptr<TImage> LoadCellImage(const std::string& path, int cellWidth, int cellHeight,
                                       int firstCell, int cellCount, int flags) {
-  return plat::FinishImage(Build(path, cellWidth, cellHeight, firstCell, cellCount, flags, false));
+  return Load(path, cellWidth, cellHeight, firstCell, cellCount, flags, false);
 }
 
 std::shared_ptr<TImage> LoadImageFile(const std::string& path, int flags) {
-  return plat::FinishImage(Build(path, 0, 0, 0, 1, flags, true));
+  return Load(path, 0, 0, 0, 1, flags, true);
 }
-
-namespace plat {
-namespace {
-template <class Work>
-PendingImage Start(Work work) {
-  try {
-    return PendingImage(std::async(std::launch::async, std::move(work)));
-  } catch (const std::system_error&) {
-    // No thread to be had: the load runs when it is taken.
-    return PendingImage(std::async(std::launch::deferred, std::move(work)));
-  }
-}
-}  // namespace
-
-std::shared_ptr<TImage> PendingImage::Take() {
-  if (!result_.valid()) return FinishImage({nullptr, "image load taken twice"});
-  return FinishImage(result_.get());
-}
-
-std::vector<PendingImage> StartCellImageLoads(const std::vector<CellLoad>& loads) {
-  auto promises = std::make_shared<std::vector<std::promise<BuiltImage>>>(loads.size());
-  std::vector<std::future<BuiltImage>> results;
-  for (auto& p : *promises) results.push_back(p.get_future());
-  auto work = [loads, promises] {
-    size_t i = 0;
-    try {
-      for (; i < loads.size(); ++i) {
-        const CellLoad& l = loads[i];
-        (*promises)[i].set_value(
-            Build(l.path, l.cellWidth, l.cellHeight, l.firstCell, l.cellCount, l.flags, false));
-      }
-    } catch (...) {
-      for (; i < loads.size(); ++i) (*promises)[i].set_exception(std::current_exception());
-    }
-  };
-  std::shared_ptr<void> worker;
-  try {
-    worker = std::make_shared<std::future<void>>(std::async(std::launch::async, work));
-  } catch (const std::system_error&) {
-    work();  // no thread to be had: loaded here and now
-  }
-  std::vector<PendingImage> pending;
-  for (auto& r : results) pending.emplace_back(std::move(r), worker);
-  return pending;
-}
-
-PendingImage StartCellImageLoad(const std::string& path, int cellWidth, int cellHeight,
-                                int firstCell, int cellCount, int flags) {
-  return Start([=] { return Build(path, cellWidth, cellHeight, firstCell, cellCount, flags, false); });
-}
-
-PendingImage StartImageFileLoad(const std::string& path, int flags) {
-  return Start([=] { return Build(path, 0, 0, 0, 1, flags, true); });
-}
-}  // namespace plat
 
 TPixmap LockImageFrame(const std::shared_ptr<TImage>& image, int frame, int, int) {
   if (!image || frame < 0 || frame >= image->frameCount) return {};

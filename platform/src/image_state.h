@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/image.h"
-#include "platform/pending_image.h"
 
 namespace plat {
 
@@ -19,12 +18,5 @@ void ResetImageState();
 std::shared_ptr<TImage> MakeImage(int width, int height, int frameCount,
                                   std::vector<uint32_t> pixels, float handleX = 0,
                                   float handleY = 0);
-
-// MakeImage without handles and id: safe on any thread.
-std::shared_ptr<TImage> AssembleImage(int width, int height, int frameCount,
-                                      std::vector<uint32_t> pixels);
-
-// Hands out a built image on the calling thread: handles, id, LastImageError.
-std::shared_ptr<TImage> FinishImage(BuiltImage built);
 
 }  // namespace plat

@@ -18,7 +18,10 @@ namespace plat::png {
 namespace {
 
 constexpr size_t kMessageSize = 256;
-constexpr size_t kPeekSize = 24;  // signature, IHDR length and type, width, height
+constexpr size_t kPeekSize = 26;  // signature, IHDR length and type, sides, depth, colour type
+// Room besides the pixel data for the signature and all other chunks: text,
+// profiles or Exif of a few megabytes are no reason to refuse a picture.
+constexpr uint64_t kOtherChunkBytes = 32ull << 20;
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 struct ErrorSink {
@@ -53,6 +56,20 @@ const char* SizeProblem(uint32_t width, uint32_t height, char* buffer) {
                 "%ux%u pixels is too large (at most %u a side, %llu Mi in all)", width,
                 height, kMaxSide, static_cast<unsigned long long>(kMaxPixels >> 20));
   return buffer;
+}
+
+// The largest file a picture of this header can make use of: its rows, a
+// filter byte each (Adam7's passes add a few bytes a row), and a quarter
+// more, room for any encoder's deflate (data it cannot shrink goes into
+// stored blocks at 5 bytes in 64 KiB) and the IDAT framing.
+uint64_t UsableFileSize(const unsigned char* ihdrData) {
+  // Samples per pixel of colour types 0 to 6; libpng refuses the others.
+  constexpr unsigned kChannels[] = {1, 4, 3, 1, 2, 4, 4};
+  const uint64_t width = BigEndian32(ihdrData), height = BigEndian32(ihdrData + 4);
+  const uint64_t depth = ihdrData[8] <= 16 ? ihdrData[8] : 16;
+  const uint64_t channels = ihdrData[9] < 7 ? kChannels[ihdrData[9]] : 4;
+  const uint64_t rows = ((width * channels * depth + 7) / 8 + 1) * height;
+  return rows + rows / 4 + kOtherChunkBytes;
 }
 
 struct RawImage {
@@ -134,9 +151,11 @@ struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
 };
 
-// What the first bytes already tell: not a PNG, cut short, no IHDR first, or a
-// header that claims more pixels than we accept. Empty when decoding may go on.
-std::string CheckStart(FILE* file) {
+// What the first bytes already tell: not a PNG, cut short, no IHDR first, a
+// header that claims more pixels than we accept, or a file far larger than
+// its picture can use (a sparse file of gigabytes would take minutes to read
+// past). Empty when decoding may go on.
+std::string CheckStart(FILE* file, uint64_t fileSize) {
   unsigned char start[kPeekSize];
   const size_t got = std::fread(start, 1, kPeekSize, file);
   const size_t signatureBytes = got < 8 ? got : 8;
@@ -145,9 +164,17 @@ std::string CheckStart(FILE* file) {
   if (got == kPeekSize) {
     // libpng would read past any chunk before IHDR now that it skips them.
     if (std::memcmp(start + 12, "IHDR", 4) != 0) return "missing IHDR";
+    const uint32_t width = BigEndian32(start + 16), height = BigEndian32(start + 20);
     char buffer[kMessageSize];
-    if (const char* problem = SizeProblem(BigEndian32(start + 16), BigEndian32(start + 20), buffer))
-      return problem;
+    if (const char* problem = SizeProblem(width, height, buffer)) return problem;
+    const uint64_t usable = UsableFileSize(start + 16);
+    if (fileSize > usable) {
+      std::snprintf(buffer, kMessageSize,
+                    "%llu bytes is more than a %ux%u picture can use (at most %llu)",
+                    static_cast<unsigned long long>(fileSize), width, height,
+                    static_cast<unsigned long long>(usable));
+      return buffer;
+    }
   }
   return {};
 }
@@ -201,7 +228,7 @@ bool DecodeFile(const std::string& path, Decoded& out, std::string& reason) {
     reason = "empty file";
     return false;
   }
-  reason = CheckStart(file.get());
+  reason = CheckStart(file.get(), static_cast<uint64_t>(info.st_size));
   if (!reason.empty()) return false;
   std::rewind(file.get());
 

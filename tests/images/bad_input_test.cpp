@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "image_test_base.h"
-#include "platform/pending_image.h"
 #include "platform/platform.h"
 
 namespace {
@@ -168,17 +167,6 @@ TEST_P(BadInputTest, GivesNullAndAReasonNamingTheFile) {
   EXPECT_NE(error.find(c.reason), std::string::npos) << error;
 }
 
-// Decoded on a worker thread, the reason reaches the thread that takes it.
-TEST_P(BadInputTest, ALoadStartedAheadGivesTheSameReason) {
-  const BadCase& c = GetParam();
-  const std::string path = c.bytes ? Write("bad.png", c.bytes()) : dir_ + "/absent.png";
-  EXPECT_FALSE(LoadCellImage(path, c.cellW, c.cellH, c.first, c.count, -1));
-  const std::string direct = plat::LastImageError();
-  plat::ResetImageState();
-  EXPECT_FALSE(plat::StartCellImageLoad(path, c.cellW, c.cellH, c.first, c.count, -1).Take());
-  EXPECT_EQ(plat::LastImageError(), direct);
-}
-
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -239,6 +227,55 @@ TEST_F(BadInputTest, ChunksWeDoNotUseAreNeverHeldInMemory) {
   EXPECT_LT(peak.GrowthKb(), kBoundKb);
 }
 
+// Text chunks whose data are holes of a sparse file: gigabytes, or a
+// terabyte, on 20 KB of disk. Read past, they kept a strip's load busy for
+// 20 s (40 minutes); refused now before any of them is read. The same chunks
+// of a megabyte each are read past and the picture loads. (Their CRCs stay 0:
+// libpng only warns about a chunk it does not need.)
+TEST_F(BadInputTest, AFileFarLargerThanItsPictureIsRefusedUnread) {
+  const struct {
+    const char* what;
+    int chunks;
+    uint32_t length;
+    bool loads;
+  } cases[] = {
+      {"four text chunks of 1 MB", 4, 1u << 20, true},
+      {"four of 2 GB", 4, kClaim2G, false},
+      {"a terabyte of them", 512, kClaim2G, false},
+  };
+  const auto png = ValidPng();
+  const auto idat = std::streamsize(fixture::FindChunk(png, "IDAT"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A file of its own: ext4 takes a second to remove a rewritten terabyte.
+    const std::string path =
+        dir_ + "/" + std::to_string(c.chunks) + "x" + std::to_string(c.length) + ".png";
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      const auto* bytes = reinterpret_cast<const char*>(png.data());
+      out.write(bytes, idat);
+      for (int i = 0; i < c.chunks; ++i) {
+        const char length[] = {char(c.length >> 24), char(c.length >> 16), char(c.length >> 8),
+                               char(c.length)};
+        out.write(length, 4);
+        out.write("tEXtComment", 12);  // the type, then the keyword and its 0
+        out.seekp(std::streamoff(c.length) - 8 + 4, std::ios::cur);  // the rest, the CRC
+      }
+      out.write(bytes + idat, std::streamsize(png.size()) - idat);
+      ASSERT_TRUE(out.good());
+    }
+    const auto image = LoadCellImage(path, 4, 4, 0, 4, -1);
+    if (c.loads) {
+      EXPECT_TRUE(image) << plat::LastImageError();
+      continue;
+    }
+    EXPECT_FALSE(image);
+    const std::string& error = plat::LastImageError();
+    EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(" bytes is more than a 8x8 picture can use"), std::string::npos) << error;
+  }
+}
+
 TEST_F(BadInputTest, DirectoryIsRefused) {
   const std::string path = dir_ + "/folder.png";
   ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
@@ -260,8 +297,6 @@ TEST_F(BadInputTest, OnlyRegularFilesAreOpened) {
   const std::function<std::shared_ptr<TImage>(const std::string&)> loads[] = {
       [](const std::string& p) { return LoadCellImage(p, 4, 4, 0, 1, -1); },
       [](const std::string& p) { return LoadImageFile(p); },
-      [](const std::string& p) { return plat::StartCellImageLoad(p, 4, 4, 0, 1, -1).Take(); },
-      [](const std::string& p) { return plat::StartImageFileLoad(p).Take(); },
   };
   for (const std::string& path : {fifo, fifoLink, nullLink, zeroLink}) {
     for (size_t i = 0; i < std::size(loads); ++i) {

@@ -1,9 +1,10 @@
 """A damaged installation of a real program: one image file missing, empty,
 cut short, not a PNG, a PNG too small for what is read from it, a PNG
-header claiming huge dimensions, or a named pipe or a link to a device in
-its place. Each must stop in order: the file named once on stderr, by its
-absolute path, with the reason; a message box; exit code 1 within seconds,
-no signal.
+header claiming huge dimensions, the real file swollen to gigabytes by
+sparse text chunks, or a named pipe or a link to a device in its place.
+Each must stop in order: the file named once on stderr, by its absolute
+path, with the reason; a message box; exit code 1 within seconds, no
+signal.
 
 Usage: broken_install.py <program> <image file relative to the program>
 Each case runs on its own copy of the program's folder."""
@@ -43,6 +44,20 @@ def small_png():
     return png(48, 32, b"".join(b"\0" + b"\x80" * 48 * 3 for _ in range(32)))
 
 
+def sparse_text_chunks(original):
+    """The file with four text chunks of 2 GB after its header, their data
+    holes: 8 GB on a few KB of disk, tens of seconds to read past."""
+    def make(path):
+        length = 0x7FFFFFF0
+        with open(path, "wb") as f:
+            f.write(original[:33])
+            for _ in range(4):
+                f.write(struct.pack(">I", length) + b"tEXtComment\0")
+                f.seek(length - 8 + 4, os.SEEK_CUR)
+            f.write(original[33:])
+    return make
+
+
 def corruptions(original):
     """(name, what takes the file's place, reason on stderr). The place is
     bytes, None for no file, or a function that makes it at the path."""
@@ -53,6 +68,7 @@ def corruptions(original):
         ("not_a_png", b"<html>404 Not Found</html>\n", "not a PNG file"),
         ("too_small", small_png(), None),
         ("huge_header", png(100000, 100000), "too large"),
+        ("sparse_gigabytes", sparse_text_chunks(original), "picture can use"),
         # A pipe with no writer blocked the loader in open() for good.
         ("named_pipe", os.mkfifo, "not a regular file"),
         ("link_to_device", lambda path: os.symlink("/dev/zero", path), "not a regular file"),

@@ -61,14 +61,37 @@ TEST_F(ShooterTest, TheRealStripsLoad) {
                        {T_Partikel_Schweif::img, 128, 4}, {T_Partikel_Star::img, 128, 4},
                        {T_Partikel_Shield::img, 256, 4},  {T_Shot::img, 128, 4},
                        {T_Shot::imgDebris, 64, 16}};
+  uint64_t previousId = 0;
   for (const Want& w : want) {
     ASSERT_TRUE(w.img);
     EXPECT_EQ(w.img->width, w.cell);
     EXPECT_EQ(w.img->height, w.cell);
     EXPECT_EQ(w.img->frameCount, w.count);
     EXPECT_FLOAT_EQ(w.img->handleX, w.cell / 2.0f);
+    EXPECT_GT(w.img->id, previousId) << "loaded in the table's order";
+    previousId = w.img->id;
   }
   EXPECT_TRUE(hl::FatalErrors().empty());
+}
+
+// The strips load with the window open, after the player is made and the
+// score set to -1, before the first stars.
+TEST_F(ShooterTest, StripsLoadOnceThePlayerIsMade) {
+  static struct {
+    int width;
+    bool player;
+    int score, ships, particles;
+  } seen;
+  seen = {};
+  ASSERT_TRUE(ShooterStartup([] {
+    seen = {Rec().width, Player != nullptr, Score, TShip::list->Count(), ParticleCount};
+    return LoadMemoryStrips();
+  }));
+  EXPECT_EQ(seen.width, 600);
+  EXPECT_TRUE(seen.player);
+  EXPECT_EQ(seen.score, -1);
+  EXPECT_EQ(seen.ships, 1);
+  EXPECT_EQ(seen.particles, 0);
 }
 
 // Start-up in a copy of the game's folder in which strips are damaged.
@@ -135,29 +158,20 @@ TEST_F(BadStripTest, StopsRightAfterTheLoadsNamingTheFile) {
   }
 }
 
-// The strips are decoded ahead while the window opens, or all at once when
-// LoadStrips runs under another loader: the failures read the same.
+// All seven are tried: each one that fails is named, those that load are kept.
 TEST_F(BadStripTest, EveryFailedStripIsNamed) {
   fs::remove(Strip("Schweif4x128.png"));
   fs::remove(Strip("Debris16x64.png"));
-  const struct {
-    const char* what;
-    bool (*loader)();
-  } loaders[] = {{"decoded ahead", LoadStrips}, {"decoded in LoadStrips", [] { return LoadStrips(); }}};
-  for (const auto& l : loaders) {
-    SCOPED_TRACE(l.what);
-    hl::Install(Options());
-    EXPECT_FALSE(ShooterStartup(l.loader));
-    ASSERT_EQ(hl::FatalErrors().size(), 1u);
-    const std::string& message = hl::FatalErrors()[0];
-    const size_t at = message.find((fs::current_path() / Strip("Schweif4x128.png")).string() + ":");
-    EXPECT_NE(message.find("file not found", at), std::string::npos) << message;
-    EXPECT_EQ(Occurrences(message, "Schweif4x128.png"), 1u) << message;
-    EXPECT_EQ(Occurrences(message, "Debris16x64.png"), 1u) << message;
-    EXPECT_EQ(message.find("Ships4x256.png"), std::string::npos) << message;
-    EXPECT_FALSE(T_Partikel_Schweif::img);
-    EXPECT_TRUE(T_Partikel_Star::img);
-  }
+  EXPECT_FALSE(ShooterStartup());
+  ASSERT_EQ(hl::FatalErrors().size(), 1u);
+  const std::string& message = hl::FatalErrors()[0];
+  const size_t at = message.find((fs::current_path() / Strip("Schweif4x128.png")).string() + ":");
+  EXPECT_NE(message.find("file not found", at), std::string::npos) << message;
+  EXPECT_EQ(Occurrences(message, "Schweif4x128.png"), 1u) << message;
+  EXPECT_EQ(Occurrences(message, "Debris16x64.png"), 1u) << message;
+  EXPECT_EQ(message.find("Ships4x256.png"), std::string::npos) << message;
+  EXPECT_FALSE(T_Partikel_Schweif::img);
+  EXPECT_TRUE(T_Partikel_Star::img);
 }
 
 class FrameLoopTest : public VantorreTest {

@@ -78,7 +78,7 @@ int TextPixelHeight(const std::string& text);
 
 void SetAutoCentreHandle(int enable);
 // flags -1: masked with black and filtered. Null on any failure; the reason
-// (naming the file) is in plat::LastImageError() of the calling thread.
+// (naming the file) is in plat::LastImageError().
 std::shared_ptr<TImage> LoadCellImage(const std::string& path, int cellWidth, int cellHeight,
                                       int firstCell, int cellCount, int flags = -1);
 std::shared_ptr<TImage> LoadImageFile(const std::string& path, int flags = -1);
