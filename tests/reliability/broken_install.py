@@ -6,8 +6,10 @@ Each must stop in order: the file named once on stderr, by its absolute
 path, with the reason; a message box; exit code 1 within seconds, no
 signal.
 
-Usage: broken_install.py <program> <image file relative to the program>
-Each case runs on its own copy of the program's folder."""
+Usage: broken_install.py <program> <image file relative to the program> [seconds]
+Each case runs on its own copy of the program's folder and must end within
+`seconds` (15) of its start: the sanitizer build, whose programs start
+several times slower and look for leaks on the way out, allows more."""
 
 import os
 import shutil
@@ -22,6 +24,7 @@ import xharness
 
 PROGRAM = os.path.abspath(sys.argv[1])
 IMAGE = sys.argv[2]
+SECONDS = float(sys.argv[3]) if len(sys.argv) > 3 else 15.0
 TITLES = {"vantorre": "Morvi - JVQ#26 - Vantorre", "partikeldemo": "Jvq26# - Partikel Pellar"}
 TITLE = TITLES[os.path.basename(PROGRAM)]
 
@@ -99,10 +102,10 @@ class BrokenInstall(unittest.TestCase):
                             f.write(content)
                     started = time.monotonic()
                     app = x.run([os.path.join(folder, os.path.basename(PROGRAM))], cwd="/")
-                    main = x.wait_window(TITLE, app)
-                    box = x.wait_message_box(TITLE, main, app)
+                    main = x.wait_window(TITLE, app, timeout=SECONDS)
+                    box = x.wait_message_box(TITLE, main, app, timeout=SECONDS)
                     x.key("Return", box)
-                    code = app.wait(timeout=10)
+                    code = app.wait(timeout=SECONDS)
                     elapsed = time.monotonic() - started
                     err = app.stderr()
                     self.assertEqual(code, 1, f"exit code {code}\n" + app.output())
@@ -112,7 +115,7 @@ class BrokenInstall(unittest.TestCase):
                     self.assertEqual(err.count(os.path.basename(IMAGE)), 1, app.output())
                     if reason:
                         self.assertIn(reason, err, app.output())
-                    self.assertLess(elapsed, 15)
+                    self.assertLess(elapsed, SECONDS)
 
 
 if __name__ == "__main__":
