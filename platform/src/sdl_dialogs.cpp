@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -19,6 +20,11 @@ namespace plat {
 namespace {
 std::atomic<int> g_inBox{0};  // a box is opening or open
 pid_t g_pid = 0;              // ours; SDL shows an X11 box from a child
+// Set by a box's child whose X connection broke (its window was killed): the
+// box was shown and went without an answer. Shared: the child cannot write
+// our memory.
+int* g_boxLost = nullptr;
+XIOErrorHandler g_xlibOnLost = nullptr;  // Xlib's own, for our connection
 
 // A child forked while a box opens is killed when we end, so no box
 // outlives the program.
@@ -26,6 +32,17 @@ void InBoxChild() {
   if (!g_inBox) return;
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != g_pid) _exit(1);  // we ended before that took hold
+}
+
+// A box's child holds copies of our X connection and of all our state.
+// Xlib's handler would end it with exit, whose teardown there destroys the
+// game's window over that copy: the child must end with _exit.
+int OnConnectionLost(Display* display) {
+  if (getpid() != g_pid) {
+    if (g_boxLost) *g_boxLost = 1;
+    _exit(1);
+  }
+  return g_xlibOnLost ? g_xlibOnLost(display) : 0;
 }
 
 // SDL 2.26 places an X11 box over its parent by adding the parent's offset
@@ -69,11 +86,13 @@ class SdlDialogs : public Dialogs {
     box.numbuttons = confirm ? 2 : 1;
     box.buttons = buttons;
     int pressed = -1;
+    if (g_boxLost) *g_boxLost = 0;
     g_inBox = 1;
     const int shown = SDL_ShowMessageBox(&box, &pressed);
     g_inBox = 0;
     MessageBoxClosed();
-    if (shown != 0) {
+    const bool lost = g_boxLost && *g_boxLost;
+    if (shown != 0 && !lost) {
       // A question that cannot be asked must not block what the user asked
       // for (with Cancel the quit question could never be answered): it goes
       // ahead, and there is nothing to save that OK could lose.
@@ -81,15 +100,18 @@ class SdlDialogs : public Dialogs {
                    confirm ? ", taken as OK" : "", text.c_str());
       return confirm ? 1 : 0;
     }
-    // Closed any other way than by a button: Cancel.
-    return pressed == 1 ? 1 : 0;
+    // Closed any other way than by a button, or killed: Cancel.
+    return shown == 0 && pressed == 1 ? 1 : 0;
   }
 };
 }  // namespace
 
-// Once a run.
+// Once a run, before any box.
 std::unique_ptr<Dialogs> MakeSdlDialogs() {
   g_pid = getpid();
+  void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared != MAP_FAILED) g_boxLost = static_cast<int*>(shared);
+  g_xlibOnLost = XSetIOErrorHandler(OnConnectionLost);
   pthread_atfork(nullptr, nullptr, InBoxChild);
   return std::make_unique<SdlDialogs>();
 }

@@ -1,11 +1,12 @@
 """vantorre played in a real window: Space starts a game with the ship and
 both bars, the arrows move the ship, left Ctrl fires, a wave arrives after
-ten seconds, and Escape with OK goes back to the menu, which shows the
-last result.
+ten seconds, Escape with OK goes back to the menu, which shows the last
+result, and a box killed from outside counts as Cancel.
 
 Usage: window_game.py <program> [unittest names...]"""
 
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -161,6 +162,39 @@ class Game(unittest.TestCase):
                               and count(s, RESULT_LINE, silver, step=1) > 300
                               and count(s, HULL_BAR, half_red) < 20)
         self.x.keep(shot, "vantorre-game-back-in-menu")
+        self.assertTrue(self.app.running(), self.app.output())
+
+    def kill_box(self):
+        """Kills the box's X client, as xkill would, and waits until the
+        game has had time to go down with it (it took about two seconds)."""
+        box = self.x.wait_message_box(TITLE, self.win, self.app)
+        subprocess.run(["xdotool", "windowkill", str(box)], env=self.x.env(), check=True,
+                       timeout=10)
+        self.x.wait_gone(box)
+        self.x.steady("the game runs on", self.app.running, seconds=3)
+
+    def in_game(self, shot):
+        return count(shot, HULL_BAR, half_red) > 250 and count(shot, SHIELD_BAR, half_blue) > 250
+
+    def test_a_killed_box_counts_as_cancel_and_play_goes_on(self):
+        # The quit question and the particle box in the menu.
+        for key in ("Escape", "F2"):
+            with self.subTest(box=key):
+                self.x.key(key, self.win)
+                self.kill_box()
+                before = self.x.screenshot(self.win)
+                self.wait_shot("frames going on", lambda s: s.rgb != before.rgb)
+        # The back-to-menu question: the game goes on, and asks again.
+        self.start_game()
+        self.x.key("Escape", self.win)
+        self.kill_box()
+        self.wait_shot("the game going on", self.in_game)
+        self.x.key("Escape", self.win)
+        box = self.x.wait_message_box(TITLE, self.win, self.app)
+        self.x.key("Escape", box)
+        self.x.wait_gone(box)
+        time.sleep(0.5)
+        self.assertTrue(self.in_game(self.x.screenshot(self.win)), "Cancel keeps the game")
         self.assertTrue(self.app.running(), self.app.output())
 
 
