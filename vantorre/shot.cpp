@@ -10,7 +10,7 @@
 #include "shield.h"
 #include "ship.h"
 
-std::shared_ptr<TList<T_Shot>> T_Shot::list = MakeList<T_Shot>();
+std::shared_ptr<TList<T_Shot>> T_Shot::list;  // made by ResetClass
 std::shared_ptr<TImage> T_Shot::img;
 std::shared_ptr<TImage> T_Shot::imgDebris;
 
