@@ -1,6 +1,6 @@
 #include "flash.h"
 
-std::shared_ptr<TList<T_Partikel_Flash>> T_Partikel_Flash::list = MakeList<T_Partikel_Flash>();
+std::shared_ptr<TList<T_Partikel_Flash>> T_Partikel_Flash::list;  // made by ResetClass
 
 void T_Partikel_Flash::ResetClass() { list = MakeList<T_Partikel_Flash>(); }
 

@@ -1,20 +1,21 @@
 #include "globals.h"
 
-int ScreenW = 0;
-int ScreenH = 0;
-int32_t FrameTime = 0;
-int GameState = 0;
-int CurGradient = 0;
-int CurZO = 0;
-int ParticleCount = 0;
-int Score = 0;
-int AutoFire = 0;
+// Their start values are set by ResetGlobals, the first step of start-up.
+int ScreenW;
+int ScreenH;
+int32_t FrameTime;
+int GameState;
+int CurGradient;
+int CurZO;
+int ParticleCount;
+int Score;
+int AutoFire;
 std::shared_ptr<TPlayer> Player;
 
-float MenuX = 0;
-float MenuY = 0;
-float MenuAngle1 = 90.0f;
-float MenuAngle2 = 270.0f;
+float MenuX;
+float MenuY;
+float MenuAngle1;
+float MenuAngle2;
 std::shared_ptr<TImage> MenuImage;
 
 void ResetGlobals() {

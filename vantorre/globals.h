@@ -32,5 +32,5 @@ extern float MenuAngle1;
 extern float MenuAngle2;
 extern std::shared_ptr<TImage> MenuImage;
 
-// Every global back to its value before start-up.
+// Every global to its start value; start-up calls it first.
 void ResetGlobals();

@@ -62,8 +62,6 @@ class T_Partikel_Main : public T_MOB {
 
 // The common part of a particle kind K: construction joins K::list and is
 // counted in ParticleCount, Del leaves it through the kept link (no search).
-// A particle's layer (ZO) is CurZO at construction and stays so: the layer
-// walks count on it to pass over a layer none of the kind is in.
 template <class K>
 class ParticleOf : public T_Partikel_Main {
  public:
@@ -73,12 +71,6 @@ class ParticleOf : public T_Partikel_Main {
     K::list->RemoveLink(link_);
     link_.reset();
     --ParticleCount;
-    --layers_.count[slot_];
-  }
-
-  // False only when no particle of this kind in K::list is in `layer`.
-  static bool MayBeIn(int layer) {
-    return layers_.list != K::list.get() || layers_.count[Slot(layer)] > 0 || Slot(layer) == 2;
   }
 
  protected:
@@ -87,31 +79,17 @@ class ParticleOf : public T_Partikel_Main {
     p->ZO = CurZO;
     p->link_ = K::list->AddLast(p);
     ++ParticleCount;
-    // Counts belong to one list: a new one starts them afresh.
-    if (layers_.list != K::list.get()) layers_ = {K::list.get(), {}};
-    p->slot_ = Slot(p->ZO);
-    ++layers_.count[p->slot_];
     return p;
   }
 
  private:
-  // Layers 0 and 1, and any other.
-  static int Slot(int layer) { return layer == 0 || layer == 1 ? layer : 2; }
-  struct Layers {
-    const TList<K>* list = nullptr;
-    int count[3] = {};
-  };
-  static inline Layers layers_;
-
   typename TList<K>::Link link_;
-  uint8_t slot_ = 0;
 };
 
 // The common pass of a kind's Update: every particle of the layer runs
 // `step`; one whose die flag it set is removed right after, having been drawn.
 template <class K, class Step>
 void UpdateLayer(TList<K>& list, int layer, Step&& step) {
-  if (&list == K::list.get() && !K::MayBeIn(layer)) return;
   for (auto e = list.ObjectEnumerator(); e.HasNext();) {
     K& p = *e.NextObject();  // the open walk keeps it alive through its Del
     if (p.ZO != layer) continue;

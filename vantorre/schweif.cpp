@@ -1,7 +1,6 @@
 #include "schweif.h"
 
-std::shared_ptr<TList<T_Partikel_Schweif>> T_Partikel_Schweif::list =
-    MakeList<T_Partikel_Schweif>();
+std::shared_ptr<TList<T_Partikel_Schweif>> T_Partikel_Schweif::list;  // made by ResetClass
 std::shared_ptr<TImage> T_Partikel_Schweif::img;
 
 void T_Partikel_Schweif::ResetClass() {

@@ -3,8 +3,7 @@
 #include "globals.h"
 #include "ship.h"
 
-std::shared_ptr<TList<T_Partikel_Shield>> T_Partikel_Shield::list =
-    MakeList<T_Partikel_Shield>();
+std::shared_ptr<TList<T_Partikel_Shield>> T_Partikel_Shield::list;  // made by ResetClass
 std::shared_ptr<TImage> T_Partikel_Shield::img;
 
 void T_Partikel_Shield::ResetClass() { list = MakeList<T_Partikel_Shield>(); }

@@ -10,7 +10,7 @@
 #include "shot.h"
 #include "text.h"
 
-std::shared_ptr<TList<TShip>> TShip::list = MakeList<TShip>();
+std::shared_ptr<TList<TShip>> TShip::list;  // made by ResetClass
 std::shared_ptr<TImage> TShip::img;
 
 void TShip::ResetClass() { list = MakeList<TShip>(); }

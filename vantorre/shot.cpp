@@ -1,16 +1,13 @@
 #include "shot.h"
 
-#include <algorithm>
-#include <cmath>
 #include <iterator>
-#include <vector>
 
 #include "globals.h"
 #include "schweif.h"
 #include "shield.h"
 #include "ship.h"
 
-std::shared_ptr<TList<T_Shot>> T_Shot::list = MakeList<T_Shot>();
+std::shared_ptr<TList<T_Shot>> T_Shot::list;  // made by ResetClass
 std::shared_ptr<TImage> T_Shot::img;
 std::shared_ptr<TImage> T_Shot::imgDebris;
 
@@ -80,62 +77,10 @@ int FlareFrame(double share) {
   if (share > 0.25) return 2;
   return 3;
 }
-
-// A frame outside the strip has no pixels to draw or test.
-bool HasFrame(const std::shared_ptr<TImage>& image, int frame) {
-  return image && frame >= 0 && frame < image->frameCount;
-}
-
-// How far from its handle a frame can cover a pixel: the farthest corner of
-// its solid box (of the cell without one), scaled; turning keeps distances.
-double Reach(const TImage& image, int frame, float scaleX, float scaleY) {
-  double x0 = 0, y0 = 0, x1 = image.width, y1 = image.height;
-  if (static_cast<size_t>(frame) < image.solidBox.size()) {
-    const TImage::SolidBox& box = image.solidBox[static_cast<size_t>(frame)];
-    x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
-  }
-  const double dx = std::max(std::fabs(x0 - image.handleX), std::fabs(x1 - image.handleX)) *
-                    std::fabs(static_cast<double>(scaleX));
-  const double dy = std::max(std::fabs(y0 - image.handleY), std::fabs(y1 - image.handleY)) *
-                    std::fabs(static_cast<double>(scaleY));
-  return std::sqrt(dx * dx + dy * dy);
-}
-
-// Where the overlap test puts a handle given the int position it is passed.
-double Handle(float v) { return std::trunc(static_cast<double>(static_cast<float>(TruncToInt(v)))); }
-
-// A ship as the shot pass sees it: during the pass ships neither move nor
-// come or go, so where the overlap test would put it is worked out once.
-struct Target {
-  std::shared_ptr<TShip> ship;
-  double x, y;   // its handle
-  double reach;  // -1: unknown, left to the test
-};
-
-std::vector<Target>& Targets() {
-  static std::vector<Target> targets;
-  return targets;
-}
-
-// True only when the two frames are too far apart to share a pixel, so the
-// pixel-exact test could only say no; two pixels to spare for rounding.
-// Anything not a number is left to the test.
-bool SurelyApart(const Target& t, double x, double y, double reach) {
-  if (!(t.reach >= 0)) return false;
-  const double dx = t.x - x, dy = t.y - y, limit = t.reach + reach + 2;
-  return dx * dx + dy * dy > limit * limit;
-}
 }  // namespace
 
 int T_Shot::Update(int layer) {
-  if (!MayBeIn(layer)) return 0;
-  std::vector<Target>& targets = Targets();
-  for (const std::shared_ptr<TShip>& ship : *TShip::list) {
-    const bool known = HasFrame(TShip::img, ship->Frame);
-    targets.push_back({ship, Handle(ship->X), Handle(ship->Y),
-                       known ? Reach(*TShip::img, ship->Frame, ship->Size, ship->Size) : -1});
-  }
-  UpdateLayer(*list, layer, [&targets](T_Shot& s) {
+  UpdateLayer(*list, layer, [](T_Shot& s) {
     s.Rotate = static_cast<float>(FloatMod(s.Rotate + static_cast<double>(s.Rotate_Speed), 360));
     const auto& h = s.HeadingOfW();
     s.X = static_cast<float>(s.X + h.sin * s.Speed);
@@ -145,8 +90,7 @@ int T_Shot::Update(int layer) {
     SetDrawScale(s.ScaleX, s.ScaleY);
     SetBlend(ALPHABLEND);
     SetDrawRotation(s.Rotate);
-    const bool drawable = HasFrame(s.Image, s.Frame);
-    if (drawable) DrawImageAt(s.Image, s.X, s.Y, s.Frame);
+    DrawImageAt(s.Image, s.X, s.Y, s.Frame);
 
     // Debris smokes: the puff flies along the piece's spin, below the ships.
     if (s.Fraktion == 0 && RandomInt(0, 1) == 1) {
@@ -158,12 +102,8 @@ int T_Shot::Update(int layer) {
     }
 
     // One object damages every ship of another side it overlaps, each once.
-    const double reach = drawable ? Reach(*s.Image, s.Frame, s.ScaleX, s.ScaleY) : 0;
-    const double x = Handle(s.X), y = Handle(s.Y);
-    for (const Target& t : targets) {
-      const std::shared_ptr<TShip>& ship = t.ship;
-      if (!drawable || ship->Fraktion == s.Fraktion) continue;
-      if (SurelyApart(t, x, y, reach)) continue;
+    for (const std::shared_ptr<TShip>& ship : *TShip::list) {
+      if (ship->Fraktion == s.Fraktion) continue;
       if (!ImagesOverlapTransformed(TShip::img, TruncToInt(ship->X), TruncToInt(ship->Y),
                                     ship->Frame, ship->w, ship->Size, ship->Size, s.Image,
                                     TruncToInt(s.X), TruncToInt(s.Y), s.Frame, s.Rotate,
@@ -186,7 +126,6 @@ int T_Shot::Update(int layer) {
 
     if (s.Y > ScreenH || s.Y < 0 || s.X > ScreenW || s.X < 0) s.die = 1;
   });
-  targets.clear();
   return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include "draw_helpers.h"
 
-std::shared_ptr<TList<T_Partikel_Star>> T_Partikel_Star::list = MakeList<T_Partikel_Star>();
+std::shared_ptr<TList<T_Partikel_Star>> T_Partikel_Star::list;  // made by ResetClass
 std::shared_ptr<TImage> T_Partikel_Star::img;
 std::shared_ptr<TNTimer> T_Partikel_Star::timer;
 

@@ -3,14 +3,15 @@
 #include "globals.h"
 #include "platform/platform.h"
 
-int32_t TStatistik::LastTime = 0;
-int32_t TStatistik::Interval = 1000;
-int32_t TStatistik::TPF = 0;
-int32_t TStatistik::FPS = 0;
-int32_t TStatistik::Frames = 0;
-int64_t TStatistik::MemLast = 0;
-int64_t TStatistik::MemSum = 0;
-bool TStatistik::started_ = false;
+// Their start values are set by ResetClass, at start-up.
+int32_t TStatistik::LastTime;
+int32_t TStatistik::Interval;
+int32_t TStatistik::TPF;
+int32_t TStatistik::FPS;
+int32_t TStatistik::Frames;
+int64_t TStatistik::MemLast;
+int64_t TStatistik::MemSum;
+bool TStatistik::started_;
 
 void TStatistik::ResetClass() {
   LastTime = 0;

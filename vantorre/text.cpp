@@ -2,7 +2,7 @@
 
 #include "draw_helpers.h"
 
-std::shared_ptr<TList<T_Partikel_Text>> T_Partikel_Text::list = MakeList<T_Partikel_Text>();
+std::shared_ptr<TList<T_Partikel_Text>> T_Partikel_Text::list;  // made by ResetClass
 
 void T_Partikel_Text::ResetClass() { list = MakeList<T_Partikel_Text>(); }
 

@@ -75,8 +75,8 @@ TEST_F(ParticleTest, EachPassTouchesOnlyItsLayer) {
   }
 }
 
-// A pass skips a layer none of its kind is in: the layer must be found again
-// once particles come back to it, in a replaced list too.
+// A pass draws what its layer holds now, as layers empty and fill again, in a
+// replaced list too.
 TEST_F(ParticleTest, ALayerEmptiedAndRefilledIsDrawnAgain) {
   struct Step {
     std::vector<int> create;  // layers of new puffs, after clearing all
