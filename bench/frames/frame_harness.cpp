@@ -32,10 +32,9 @@
 #include "busy_scene.h"
 #include "demo.h"
 #include "partikel.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
-#include "core_state.h"
-#include "sdl_renderer.h"
+#include "platform/testing/sdl_renderers.h"
 #include "shooter.h"
 #include "../../tests/support/demo_field.h"
 #include "../../tests/support/shooter_kit.h"
@@ -94,11 +93,11 @@ class WallClock : public plat::Clock {
 };
 
 const char* DriverName() {
-  auto* r = dynamic_cast<plat::SdlRenderer*>(plat::ActiveBackends().renderer.get());
+  SDL_Renderer* r = plat::SdlRendererOf(plat::ActiveBackends().renderer.get());
   SDL_RendererInfo info{};
   if (!r) return dynamic_cast<NullRenderer*>(plat::ActiveBackends().renderer.get()) ? "null"
                                                                                 : "recording";
-  return r->Sdl() && SDL_GetRendererInfo(r->Sdl(), &info) == 0 ? info.name : "?";
+  return SDL_GetRendererInfo(r, &info) == 0 ? info.name : "?";
 }
 
 // Headless backends with the chosen renderer; a real clock when paced.
@@ -255,7 +254,7 @@ class RawDemo {
   static double UpdateOnly() {
     const auto t = Steady::now();
     UpdateParticles();
-    plat::core::S().plots.clear();
+    hl::DropPlots();
     return MsSince(t);
   }
 
@@ -290,9 +289,9 @@ int Demo(Target target, int frames) {
   // blocks of ours, of our update alone and of the raw program in turn, so a
   // change in the machine's load falls on all of them alike.
   for (int i = frames; i < 200 && frames >= 200; ++i) DemoFrame();
-  auto* sdl = dynamic_cast<plat::SdlRenderer*>(plat::ActiveBackends().renderer.get());
+  SDL_Renderer* sdl = plat::SdlRendererOf(plat::ActiveBackends().renderer.get());
   std::unique_ptr<RawDemo> raw;
-  if (sdl) raw = std::make_unique<RawDemo>(sdl->Sdl());
+  if (sdl) raw = std::make_unique<RawDemo>(sdl);
   Samples ours, update, rawFrames;
   constexpr int kBlock = 10;
   for (int round = 0; round < std::max(1, frames / kBlock / 2); ++round) {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "image_state.h"
+#include "platform/testing/image_data.h"
 #include "platform/platform.h"
 
 namespace {

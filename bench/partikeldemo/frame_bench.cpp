@@ -6,7 +6,7 @@
 
 #include "demo.h"
 #include "partikel.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 #include "../../tests/support/demo_field.h"
 

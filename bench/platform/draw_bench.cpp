@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
-#include "sdl_renderer.h"
+#include "platform/testing/sdl_renderers.h"
+#include "platform/testing/image_data.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void InstallTarget(Target target) {
 }
 
 SDL_Renderer* Raw() {
-  return static_cast<plat::SdlRenderer*>(plat::ActiveBackends().renderer.get())->Sdl();
+  return plat::SdlRendererOf(plat::ActiveBackends().renderer.get());
 }
 
 const char* DriverName() {
@@ -150,14 +151,14 @@ constexpr int kImages = 2000;
 
 // A 32x32 sprite strip of four frames with soft alpha, its handle at the centre.
 std::shared_ptr<TImage> Sprite() {
-  auto image = std::make_shared<TImage>();
+  auto image = plat::NewImage();
   image->width = image->height = 32;
   image->frameCount = 4;
   image->handleX = image->handleY = 16;
-  image->filtered = true;
-  image->pixels.resize(32 * 32 * 4);
-  for (size_t i = 0; i < image->pixels.size(); ++i) {
-    image->pixels[i] = static_cast<uint32_t>(i * 2654435761u) | 0x40000000u;
+  image->data->filtered = true;
+  image->data->pixels.resize(32 * 32 * 4);
+  for (size_t i = 0; i < image->data->pixels.size(); ++i) {
+    image->data->pixels[i] = static_cast<uint32_t>(i * 2654435761u) | 0x40000000u;
   }
   return image;
 }
@@ -181,7 +182,7 @@ void ImageSdlCopyEx(benchmark::State& state, Target target) {
   SDL_Renderer* r = Raw();
   const auto image = Sprite();
   SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 32, 128);
-  SDL_UpdateTexture(t, nullptr, image->pixels.data(), 32 * 4);
+  SDL_UpdateTexture(t, nullptr, image->data->pixels.data(), 32 * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // filtered, as the sprite is
   for (auto _ : state) {

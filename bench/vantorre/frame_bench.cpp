@@ -8,7 +8,7 @@
 
 #include "busy_scene.h"
 #include "globals.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 #include "player.h"
 #include "screens.h"

@@ -53,7 +53,7 @@ def main():
         "// Debian console-setup-linux). Terminus Font: Copyright (c) 2010 Dimitar Toshkov Zhekov,",
         "// licensed under the SIL Open Font License 1.1 (platform/font/LICENSE-Terminus-OFL.txt).",
         "// Do not edit by hand.",
-        '#include "font.h"',
+        '#include "platform/testing/font.h"',
         "",
         "namespace plat::font {",
         "",

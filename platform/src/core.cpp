@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "core_state.h"
-#include "image_state.h"
+#include "platform/testing/image_data.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -152,7 +152,7 @@ void GetDrawScale(float& sx, float& sy) {
 
 void DrawImageAt(const std::shared_ptr<TImage>& image, float x, float y, int frame) {
   // A missing image or a frame it does not have draws nothing.
-  if (!image || frame < 0 || frame >= image->frameCount) return;
+  if (!image || !image->data || frame < 0 || frame >= image->frameCount) return;
   if (plat::Renderer* r = RendererForPrimitive()) r->DrawImage(*image, frame, x, y, S().draw);
 }
 

@@ -1,10 +1,11 @@
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "core_state.h"
 #include "sdl_renderer.h"
+#include "platform/testing/image_data.h"
 
 namespace plat::headless {
 
@@ -165,7 +166,7 @@ void RecordingRenderer::DrawImage(const TImage& image, int frame, float x, float
                                   const DrawState& st) {
   DrawCall c = Call(Prim::Image, st);
   c.image = &image;
-  c.imageId = image.id;
+  c.imageId = image.data->id;
   c.frame = frame;
   c.x = x;
   c.y = y;
@@ -195,6 +196,8 @@ void RecordingRenderer::Present() {
 RecordingRenderer* TheRecorder() {
   return dynamic_cast<RecordingRenderer*>(ActiveBackends().renderer.get());
 }
+
+void DropPlots() { core::S().plots.clear(); }
 
 std::vector<uint32_t> ReadBackBuffer() {
   core::FlushPlots();  // what was plotted so far is part of the picture

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "image_state.h"
+#include "platform/testing/image_data.h"
 #include "platform/platform.h"
 #include "png_decode.h"
 
@@ -96,8 +96,8 @@ std::shared_ptr<TImage> Load(const std::string& path, int cellWidth, int cellHei
   const float handleY = autoCentre ? static_cast<float>(cellHeight / 2.0) : 0.0f;
   auto image = plat::MakeImage(cellWidth, cellHeight, cellCount, std::move(pixels), handleX,
                                handleY);
-  image->masked = (flags & kMaskedFlag) != 0;
-  image->filtered = (flags & kFilteredFlag) != 0;
+  image->data->masked = (flags & kMaskedFlag) != 0;
+  image->data->filtered = (flags & kFilteredFlag) != 0;
   lastError.clear();
   return image;
 }
@@ -116,19 +116,19 @@ std::shared_ptr<TImage> MakeImage(int width, int height, int frameCount,
   if (width <= 0 || height <= 0 || frameCount <= 0) return nullptr;
   const size_t cellPixels = size_t(width) * size_t(height);
   if (pixels.size() != cellPixels * size_t(frameCount)) return nullptr;
-  auto image = std::make_shared<TImage>();
+  auto image = plat::NewImage();
   image->width = width;
   image->height = height;
   image->frameCount = frameCount;
   image->handleX = handleX;
   image->handleY = handleY;
-  image->pixels = std::move(pixels);
-  image->solid.resize(size_t(frameCount));
-  image->solidBox.resize(size_t(frameCount));
+  image->data->pixels = std::move(pixels);
+  image->data->solid.resize(size_t(frameCount));
+  image->data->solidBox.resize(size_t(frameCount));
   for (int f = 0; f < frameCount; ++f) {
-    const uint32_t* frame = image->FramePixels(f);
-    auto& solid = image->solid[size_t(f)];
-    TImage::SolidBox box{width, height, 0, 0};
+    const uint32_t* frame = plat::FramePixels(*image, f);
+    auto& solid = image->data->solid[size_t(f)];
+    plat::ImageData::SolidBox box{width, height, 0, 0};
     solid.resize(cellPixels);
     for (int y = 0; y < height; ++y) {
       const uint32_t* from = frame + size_t(y) * size_t(width);
@@ -148,9 +148,9 @@ std::shared_ptr<TImage> MakeImage(int width, int height, int frameCount,
       box.x1 = std::max(box.x1, last + 1);
       box.y1 = y + 1;
     }
-    image->solidBox[size_t(f)] = box.x0 < box.x1 ? box : TImage::SolidBox{};
+    image->data->solidBox[size_t(f)] = box.x0 < box.x1 ? box : plat::ImageData::SolidBox{};
   }
-  image->id = nextId++;
+  image->data->id = nextId++;
   return image;
 }
 
@@ -170,8 +170,8 @@ std::shared_ptr<TImage> LoadImageFile(const std::string& path, int flags) {
 }
 
 TPixmap LockImageFrame(const std::shared_ptr<TImage>& image, int frame, int, int) {
-  if (!image || frame < 0 || frame >= image->frameCount) return {};
-  return TPixmap{image->width, image->height, image->width, image->FramePixels(frame)};
+  if (!image || !image->data || frame < 0 || frame >= image->frameCount) return {};
+  return TPixmap{image->width, image->height, image->width, plat::FramePixels(*image, frame)};
 }
 
 // Pixmaps are views of pixels the image keeps: nothing to write back.

@@ -1,4 +1,4 @@
-#include "keymap.h"
+#include "platform/testing/keymap.h"
 
 #include <SDL_scancode.h>
 #include <X11/keysym.h>

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/testing/image_data.h"
 
 namespace {
 
@@ -98,15 +99,15 @@ void Rotation(double degrees, double& c, double& s) {
 // zero scale, values that are not numbers).
 bool Place(const std::shared_ptr<TImage>& image, float x, float y, int frame, float rotation,
            float scaleX, float scaleY, Placement& p) {
-  if (!image || frame < 0 || frame >= image->frameCount ||
-      static_cast<size_t>(frame) >= image->solid.size())
+  if (!image || !image->data || frame < 0 || frame >= image->frameCount ||
+      static_cast<size_t>(frame) >= image->data->solid.size())
     return false;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(rotation) ||
       !std::isfinite(scaleX) || !std::isfinite(scaleY) || scaleX == 0 || scaleY == 0)
     return false;
   p.width = image->width;
   p.height = image->height;
-  p.solid = image->solid[static_cast<size_t>(frame)].data();
+  p.solid = image->data->solid[static_cast<size_t>(frame)].data();
   p.x = std::trunc(double(x));
   p.y = std::trunc(double(y));
   Rotation(rotation, p.cosA, p.sinA);
@@ -116,8 +117,8 @@ bool Place(const std::shared_ptr<TImage>& image, float x, float y, int frame, fl
   p.handleY = image->handleY;
   p.boxX1 = p.width;
   p.boxY1 = p.height;
-  if (static_cast<size_t>(frame) < image->solidBox.size()) {
-    const TImage::SolidBox& box = image->solidBox[static_cast<size_t>(frame)];
+  if (static_cast<size_t>(frame) < image->data->solidBox.size()) {
+    const plat::ImageData::SolidBox& box = image->data->solidBox[static_cast<size_t>(frame)];
     if (box.x0 >= box.x1 || box.y0 >= box.y1) return false;  // nothing solid
     p.boxX0 = box.x0, p.boxY0 = box.y0, p.boxX1 = box.x1, p.boxY1 = box.y1;
   }

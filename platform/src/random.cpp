@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/backend.h"
+#include "platform/testing/backend.h"
 #include "platform/platform.h"
 
 namespace plat {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/testing/backend.h"
 
 namespace plat {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/testing/backend.h"
 #include "sdl_backends.h"
 
 namespace plat {

@@ -9,8 +9,8 @@
 #include <set>
 #include <utility>
 
-#include "keymap.h"
-#include "platform/backend.h"
+#include "platform/testing/keymap.h"
+#include "platform/testing/backend.h"
 #include "sdl_backends.h"
 
 namespace plat {

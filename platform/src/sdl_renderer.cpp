@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "core_state.h"
-#include "font.h"
+#include "platform/testing/font.h"
 #include "platform/platform.h"
 #include "utf8.h"
+#include "platform/testing/image_data.h"
 
 namespace plat {
 
@@ -274,17 +275,17 @@ void SdlRenderer::DrawText(const std::string& utf8, float x, float y, const Draw
 }
 
 SdlRenderer::ImageTextures* SdlRenderer::TexturesFor(const TImage& image, bool& made) {
-  auto t = std::static_pointer_cast<ImageTextures>(image.backendData);
+  auto t = std::static_pointer_cast<ImageTextures>(image.data->backendData);
   if (t && !t->life.expired() && t->life.lock() == life_) return t->failed ? nullptr : t.get();
   t = std::make_shared<ImageTextures>();
   t->life = life_;
-  image.backendData = t;
+  image.data->backendData = t;
   const size_t w = static_cast<size_t>(std::max(image.width, 0));
   const size_t h = static_cast<size_t>(std::max(image.height, 0));
   const size_t n = static_cast<size_t>(std::max(image.frameCount, 0));
   const size_t cellW = w + 2 * kGutter, cellH = h + 2 * kGutter;
   // A malformed image (sizes that do not match its pixels) is never read.
-  if (w == 0 || h == 0 || n == 0 || image.pixels.size() / w / h < n ||
+  if (w == 0 || h == 0 || n == 0 || image.data->pixels.size() / w / h < n ||
       cellW > static_cast<size_t>(maxTexW_)) {
     t->failed = true;
     return nullptr;
@@ -318,7 +319,7 @@ SDL_Texture* SdlRenderer::MaskTexture(const TImage& image, ImageTextures& t, boo
 // uploaded straight from the image's pixels: a whole atlas assembled first
 // would be megabytes of fresh memory, slow to touch, on the first frame's way.
 SDL_Texture* SdlRenderer::AtlasTexture(const TImage& image, const ImageTextures& t) {
-  SDL_Texture* tex = MakeTexture(sdl_, t.texW, t.texH, nullptr, image.filtered);
+  SDL_Texture* tex = MakeTexture(sdl_, t.texW, t.texH, nullptr, image.data->filtered);
   if (!tex) return nullptr;
   const int w = image.width, h = image.height, n = image.frameCount;
   const int cellW = w + 2 * kGutter, cellH = h + 2 * kGutter;
@@ -340,7 +341,7 @@ SDL_Texture* SdlRenderer::AtlasTexture(const TImage& image, const ImageTextures&
     transparent(x, y, kGutter, h, kGutter);
     transparent(x + cellW - kGutter, y, kGutter, h, kGutter);
     const SDL_Rect r{x + kGutter, y, w, h};
-    SDL_UpdateTexture(tex, &r, image.FramePixels(f), w * 4);
+    SDL_UpdateTexture(tex, &r, plat::FramePixels(image, f), w * 4);
   }
   // Cells past the last frame, in a last row that is not full.
   const int used = n - (rows - 1) * t.perRow;
@@ -357,7 +358,7 @@ std::vector<uint32_t> SdlRenderer::MaskAtlasPixels(const TImage& image, const Im
   const size_t cellW = w + 2 * kGutter, cellH = h + 2 * kGutter;
   std::vector<uint32_t> px(static_cast<size_t>(t.texW) * t.texH, 0);
   for (size_t f = 0; f < static_cast<size_t>(image.frameCount); ++f) {
-    const uint32_t* src = image.FramePixels(static_cast<int>(f));
+    const uint32_t* src = plat::FramePixels(image, static_cast<int>(f));
     const size_t ox = (f % t.perRow) * cellW + kGutter, oy = (f / t.perRow) * cellH + kGutter;
     for (size_t y = 0; y < h; ++y) {
       uint32_t* to = px.data() + (oy + y) * t.texW + ox;
@@ -452,5 +453,10 @@ void OffscreenRenderer::Present() {
 }
 
 std::unique_ptr<Renderer> MakeOffscreenRenderer() { return std::make_unique<OffscreenRenderer>(); }
+
+SDL_Renderer* SdlRendererOf(Renderer* renderer) {
+  auto* sdl = dynamic_cast<SdlRenderer*>(renderer);
+  return sdl ? sdl->Sdl() : nullptr;
+}
 
 }  // namespace plat

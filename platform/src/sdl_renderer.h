@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/testing/backend.h"
+#include "platform/testing/sdl_renderers.h"
 
 namespace plat {
 
@@ -25,7 +26,6 @@ class SdlRenderer : public Renderer {
   void DrawImage(const TImage& image, int frame, float x, float y, const DrawState& st) override;
   void Present() override;
   bool ReadPixels(std::vector<uint32_t>& out) override;
-  // For benchmarks that compare with SDL's own calls on the same target.
   SDL_Renderer* Sdl() const { return sdl_; }
 
  protected:
@@ -73,8 +73,5 @@ class OffscreenRenderer : public SdlRenderer {
   SDL_Surface* surface_ = nullptr;
 };
 
-std::unique_ptr<Renderer> MakeOffscreenRenderer();
-// A real window (needs SDL's video subsystem started).
-std::unique_ptr<Renderer> MakeWindowRenderer();
 
 }  // namespace plat

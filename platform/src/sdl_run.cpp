@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/backend.h"
+#include "platform/testing/backend.h"
 #include "platform/platform.h"
 #include "sdl_backends.h"
 #include "sdl_renderer.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "font.h"
+#include "platform/testing/font.h"
 #include "platform/platform.h"
 
 namespace plat::text {

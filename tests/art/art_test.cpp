@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "demo.h"
 #include "globals.h"
 #include "partikel.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 #include "shooter.h"
 

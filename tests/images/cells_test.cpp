@@ -6,6 +6,7 @@
 
 #include "image_test_base.h"
 #include "platform/platform.h"
+#include "platform/testing/image_data.h"
 
 namespace {
 
@@ -113,8 +114,8 @@ TEST_F(CellsTest, FlagBitsSelectMaskingAndFiltering) {
   for (const auto& c : cases) {
     auto image = LoadImageFile(path, c.flags);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->masked, c.masked) << "flags " << c.flags;
-    EXPECT_EQ(image->filtered, c.filtered) << "flags " << c.flags;
+    EXPECT_EQ(image->data->masked, c.masked) << "flags " << c.flags;
+    EXPECT_EQ(image->data->filtered, c.filtered) << "flags " << c.flags;
   }
 }
 
@@ -122,9 +123,9 @@ TEST_F(CellsTest, OverlapMaskMarksAlphaFrom128PerFrame) {
   const std::vector<uint32_t> argb = {0x7F123456, 0x80123456, 0xFF000000, 0x00FFFFFF};
   auto image = LoadCellImage(Write("a.png", fixture::EncodeArgb(4, 1, argb)), 2, 1, 0, 2, -1);
   ASSERT_TRUE(image);
-  ASSERT_EQ(image->solid.size(), 2u);
-  EXPECT_EQ(image->solid[0], (std::vector<uint8_t>{0, 1}));
-  EXPECT_EQ(image->solid[1], (std::vector<uint8_t>{1, 0}));
+  ASSERT_EQ(image->data->solid.size(), 2u);
+  EXPECT_EQ(image->data->solid[0], (std::vector<uint8_t>{0, 1}));
+  EXPECT_EQ(image->data->solid[1], (std::vector<uint8_t>{1, 0}));
 }
 
 // The box is the smallest rectangle around a frame's solid texels, however
@@ -132,7 +133,7 @@ TEST_F(CellsTest, OverlapMaskMarksAlphaFrom128PerFrame) {
 TEST_F(CellsTest, SolidBoxBoundsEachFramesSolidTexels) {
   const struct {
     const char* rows[3];
-    TImage::SolidBox box;
+    plat::ImageData::SolidBox box;
   } cases[] = {
       {{"...", "...", "..."}, {0, 0, 0, 0}},
       {{"..#", "...", "..."}, {2, 0, 3, 1}},
@@ -147,15 +148,15 @@ TEST_F(CellsTest, SolidBoxBoundsEachFramesSolidTexels) {
   auto image = plat::MakeImage(3, 3, int(std::size(cases)), pixels);
   ASSERT_TRUE(image);
   for (size_t f = 0; f < std::size(cases); ++f)
-    EXPECT_EQ(Ends(image->solidBox[f]), Ends(cases[f].box)) << "frame " << f;
+    EXPECT_EQ(Ends(image->data->solidBox[f]), Ends(cases[f].box)) << "frame " << f;
 }
 
 TEST_F(CellsTest, EveryImageGetsItsOwnId) {
   const std::string path = Write("cells.png", NumberedCells());
   auto a = LoadImageFile(path), b = LoadImageFile(path);
   ASSERT_TRUE(a && b);
-  EXPECT_NE(a->id, 0u);
-  EXPECT_NE(a->id, b->id);
+  EXPECT_NE(a->data->id, 0u);
+  EXPECT_NE(a->data->id, b->data->id);
 }
 
 // Programs name their files with backslashes, relative to their own folder;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "image_state.h"
-#include "platform/headless.h"
+#include "platform/testing/image_data.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 
 #include "../support/pixels.h"

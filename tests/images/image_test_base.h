@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "image_state.h"
+#include "platform/testing/image_data.h"
 #include "png_fixture.h"
 
 // A box as its four ends, to compare and print in one go.
-inline std::vector<int> Ends(const TImage::SolidBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }
+inline std::vector<int> Ends(const plat::ImageData::SolidBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }
 
 class ImageFileTest : public ::testing::Test {
  protected:

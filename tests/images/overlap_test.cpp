@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "image_state.h"
-#include "platform/headless.h"
+#include "platform/testing/image_data.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 
 namespace {
@@ -189,7 +189,7 @@ bool Covers(const Placed& p, int px, int py) {
   const double u = (dx * std::cos(rad) + dy * std::sin(rad)) / p.sx + p.image->handleX;
   const double v = (dy * std::cos(rad) - dx * std::sin(rad)) / p.sy + p.image->handleY;
   if (u < 0 || v < 0 || u >= p.image->width || v >= p.image->height) return false;
-  return p.image->solid[0][size_t(v) * p.image->width + size_t(u)] != 0;
+  return p.image->data->solid[0][size_t(v) * p.image->width + size_t(u)] != 0;
 }
 
 std::shared_ptr<TImage> RandomBlob(Lcg& rng) {

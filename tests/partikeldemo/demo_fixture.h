@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 
 namespace demotest {
 

@@ -2,7 +2,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "keymap.h"
+#include "platform/testing/keymap.h"
 #include "platform/platform.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 
 #include "../support/pixels.h"
+#include "platform/testing/image_data.h"
 
 namespace {
 
@@ -104,11 +105,11 @@ TEST_F(Offscreen, MaskModeDrawsOpaque) {
   SetAlpha(0.75f);
   DrawRect(0, 0, 10, 10);
   Plot(20, 20);
-  auto image = std::make_shared<TImage>();
+  auto image = plat::NewImage();
   image->width = 4;
   image->height = 1;
   image->frameCount = 1;
-  image->pixels = {0xFF00FF00, 0x8000FF00, 0x7F00FF00, 0x0000FF00};
+  image->data->pixels = {0xFF00FF00, 0x8000FF00, 0x7F00FF00, 0x0000FF00};
   SetColor(255, 255, 255);  // untinted
   DrawImageAt(image, 30, 30);
   auto expected = Filled(0xFF0000FF);
@@ -254,15 +255,15 @@ TEST_F(Offscreen, UprightTextDrawsTheGlyphBitmapExactly) {
 
 // A 4x2 image: left half red, right half green; its handle at its centre.
 std::shared_ptr<TImage> HalfAndHalf(bool filtered) {
-  auto image = std::make_shared<TImage>();
+  auto image = plat::NewImage();
   image->width = 4;
   image->height = 2;
   image->frameCount = 2;
   image->handleX = 2;
   image->handleY = 1;
-  image->filtered = filtered;
+  image->data->filtered = filtered;
   const uint32_t r = 0xFFFF0000, g = 0xFF00FF00, w = 0xFFFFFFFF;
-  image->pixels = {r, r, g, g, r, r, g, g,  // frame 0
+  image->data->pixels = {r, r, g, g, r, r, g, g,  // frame 0
                    w, w, w, w, w, w, w, w};  // frame 1
   return image;
 }
@@ -303,7 +304,7 @@ TEST_F(Offscreen, ImageIsTintedAndBlendedWithClampedAlpha) {
 // More frames than fit across one texture wrap into further rows of it; each
 // frame still draws its own pixels, in either blend mode.
 TEST_F(Offscreen, FramesInEveryRowOfTheTextureDrawTheirOwnPixels) {
-  auto image = std::make_shared<TImage>();
+  auto image = plat::NewImage();
   image->width = 2;
   image->height = 1;
   image->frameCount = 6000;  // cells 4 wide: 4096 to a row of 16384, then 1904
@@ -311,7 +312,7 @@ TEST_F(Offscreen, FramesInEveryRowOfTheTextureDrawTheirOwnPixels) {
     return 0xFF000000u | ((uint32_t(f) * 2654435761u) & 0xFFFFFFu);
   };
   for (int f = 0; f < image->frameCount; ++f)
-    image->pixels.insert(image->pixels.end(), 2, colour(f));
+    image->data->pixels.insert(image->data->pixels.end(), 2, colour(f));
   const int frames[] = {0, 4095, 4096, 5999};
   for (int blend : {ALPHABLEND, MASKBLEND}) {
     SCOPED_TRACE(blend);
@@ -329,18 +330,18 @@ TEST_F(Offscreen, FramesInEveryRowOfTheTextureDrawTheirOwnPixels) {
 TEST_F(Offscreen, ManyImageDrawsReuseOneTexture) {
   const auto image = HalfAndHalf(false);
   for (int i = 0; i < 50; ++i) DrawImageAt(image, 2.0f + i, 30, i % 2);
-  const auto data = image->backendData;
+  const auto data = image->data->backendData;
   DrawImageAt(image, 0, 0);
-  EXPECT_EQ(image->backendData, data);
+  EXPECT_EQ(image->data->backendData, data);
   plat::headless::Install({Pixels::Offscreen});  // a new renderer: old texture is not used
   OpenGraphicsWindow(W, H);
   DrawImageAt(image, 10, 10);
-  EXPECT_NE(image->backendData, data);
+  EXPECT_NE(image->data->backendData, data);
 }
 
 TEST_F(Offscreen, MalformedImageDrawsNothing) {
   auto image = HalfAndHalf(false);
-  image->pixels.resize(5);  // fewer pixels than its frames need
+  image->data->pixels.resize(5);  // fewer pixels than its frames need
   DrawImageAt(image, 10, 10);
   ExpectPixels(Filled(0xFF000000), 0);
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 
 namespace {

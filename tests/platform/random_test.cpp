@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 
 namespace {

@@ -5,8 +5,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/image_data.h"
 
 namespace {
 
@@ -119,11 +120,11 @@ TEST_F(Recorder, PrimitivesCarryTheStateAsSet) {
 }
 
 TEST_F(Recorder, ImagesDrawByIdAndNullOrMissingFramesDrawNothing) {
-  auto image = std::make_shared<TImage>();
+  auto image = plat::NewImage();
   image->width = image->height = 2;
   image->frameCount = 2;
-  image->pixels.assign(8, 0xFFFFFFFFu);
-  image->id = 77;
+  image->data->pixels.assign(8, 0xFFFFFFFFu);
+  image->data->id = 77;
   DrawImageAt(nullptr, 1, 1);
   DrawImageAt(image, 1, 1, 2);
   DrawImageAt(image, 1, 1, -1);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "font.h"
+#include "platform/testing/font.h"
 #include "platform/platform.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "demo.h"
 #include "partikel.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 #include "png_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "image_harness.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;

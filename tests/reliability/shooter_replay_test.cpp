@@ -12,7 +12,7 @@
 
 #include "flash.h"
 #include "globals.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 #include "player.h"
 #include "schweif.h"

@@ -4,7 +4,7 @@
 
 #include "flash.h"
 #include "globals.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 #include "schweif.h"
 #include "shield.h"

@@ -16,7 +16,7 @@
 #include "globals.h"
 #include "ntimer.h"
 #include "particle.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 #include "player.h"
 #include "schweif.h"
@@ -30,6 +30,7 @@
 #include "text.h"
 
 #include "../support/shooter_kit.h"
+#include "platform/testing/image_data.h"
 
 namespace vtest {
 
@@ -41,19 +42,19 @@ using testsupport::SumOfParticleLists;
 // loader's, so recordings tell the strips apart.
 inline std::shared_ptr<TImage> MakeStrip(int cell, int count, uint32_t argb = 0xFFFFFFFFu) {
   static uint64_t nextId = uint64_t{1} << 40;
-  auto img = std::make_shared<TImage>();
+  auto img = plat::NewImage();
   img->width = cell;
   img->height = cell;
   img->frameCount = count;
   img->handleX = cell / 2.0f;
   img->handleY = cell / 2.0f;
-  img->masked = true;
-  img->filtered = true;
-  img->pixels.assign(static_cast<size_t>(cell) * cell * count, argb);
+  img->data->masked = true;
+  img->data->filtered = true;
+  img->data->pixels.assign(static_cast<size_t>(cell) * cell * count, argb);
   const bool solid = (argb >> 24) >= 128;
-  img->solid.assign(count, std::vector<uint8_t>(static_cast<size_t>(cell) * cell, solid ? 1 : 0));
-  img->solidBox.assign(count, solid ? TImage::SolidBox{0, 0, cell, cell} : TImage::SolidBox{});
-  img->id = nextId++;
+  img->data->solid.assign(count, std::vector<uint8_t>(static_cast<size_t>(cell) * cell, solid ? 1 : 0));
+  img->data->solidBox.assign(count, solid ? plat::ImageData::SolidBox{0, 0, cell, cell} : plat::ImageData::SolidBox{});
+  img->data->id = nextId++;
   return img;
 }
 

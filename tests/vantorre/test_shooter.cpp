@@ -6,6 +6,7 @@
 
 #include "../support/occurrences.h"
 #include "fixture.h"
+#include "platform/testing/image_data.h"
 
 namespace vtest {
 namespace {
@@ -68,8 +69,8 @@ TEST_F(ShooterTest, TheRealStripsLoad) {
     EXPECT_EQ(w.img->height, w.cell);
     EXPECT_EQ(w.img->frameCount, w.count);
     EXPECT_FLOAT_EQ(w.img->handleX, w.cell / 2.0f);
-    EXPECT_GT(w.img->id, previousId) << "loaded in the table's order";
-    previousId = w.img->id;
+    EXPECT_GT(w.img->data->id, previousId) << "loaded in the table's order";
+    previousId = w.img->data->id;
   }
   EXPECT_TRUE(hl::FatalErrors().empty());
 }

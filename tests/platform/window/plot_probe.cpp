@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
-#include "sdl_renderer.h"
+#include "platform/testing/sdl_renderers.h"
 
 namespace {
 
@@ -63,9 +63,9 @@ std::vector<uint32_t> Draw(const char* renderer, const char** driver) {
   SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   if (!open) return {};
   Scene();
-  auto* sdl = dynamic_cast<plat::SdlRenderer*>(plat::ActiveBackends().renderer.get());
+  SDL_Renderer* sdl = plat::SdlRendererOf(plat::ActiveBackends().renderer.get());
   SDL_RendererInfo info{};
-  *driver = sdl && SDL_GetRendererInfo(sdl->Sdl(), &info) == 0 ? info.name : "?";
+  *driver = sdl && SDL_GetRendererInfo(sdl, &info) == 0 ? info.name : "?";
   return plat::headless::ReadBackBuffer();
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "image_harness.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/testing/backend.h"
 #include "platform/platform.h"
-#include "sdl_renderer.h"
+#include "platform/testing/sdl_renderers.h"
 
 namespace {
 
@@ -53,10 +53,9 @@ void Window() {
     DrawTextAt("Leckprobe", 4, 100);
     Flip(-1);
   }
-  auto* sdl = dynamic_cast<plat::SdlRenderer*>(plat::ActiveBackends().renderer.get());
+  SDL_Renderer* sdl = plat::SdlRendererOf(plat::ActiveBackends().renderer.get());
   SDL_RendererInfo info{};
-  std::printf("window renderer: %s\n",
-              sdl && SDL_GetRendererInfo(sdl->Sdl(), &info) == 0 ? info.name : "?");
+  std::printf("window renderer: %s\n", sdl && SDL_GetRendererInfo(sdl, &info) == 0 ? info.name : "?");
 
   LeakFromOurCode(kOurBlock);
   g_probeEvent = SDL_RegisterEvents(1);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/image.h"
-#include "platform/plot_point.h"
+#include "platform/testing/plot_point.h"
 
 namespace plat {
 

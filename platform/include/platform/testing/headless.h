@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/testing/backend.h"
 
 namespace plat::headless {
 
@@ -129,6 +129,8 @@ class RecordingRenderer : public Renderer {
  private:
   size_t frameStart_ = 0;  // with keepAll: where the current frame's calls begin
 };
+// Drops the plots gathered and not yet drawn (a benchmark of an update alone).
+void DropPlots();
 // Null unless Options::pixels was Record.
 RecordingRenderer* TheRecorder();
 // The offscreen back buffer (0xAARRGGBB, row by row); empty when recording.
