@@ -86,43 +86,32 @@ void SteerRange(At at, size_t begin, size_t end, const plat::PlotRun& plots) {
   }
 }
 
-// The frame's hot loop walks the elements through this array, so it does no
-// reference counting. It is made again after any change of the list: an
-// element removed from it may be gone, and one added must be steered.
+// The frame's hot loop walks the elements through this array, made again
+// every frame so that it holds exactly what the list holds.
 struct Snapshot {
-  std::shared_ptr<TList<partikel>> list;  // held, so its address is not reused
-  uint64_t changes = 0;
   std::vector<partikel*> items;
   // Set when items[k] is block + k for every k (a scan's particles in list
   // order): then the walk reads the particles alone, front to back.
   partikel* block = nullptr;
   std::vector<size_t> cuts;  // piece i is [cuts[i], cuts[i + 1])
-
-  bool Matches(const std::shared_ptr<TList<partikel>>& l) const {
-    return l == list && (!l || l->Changes() == changes);
-  }
 };
 
 const Snapshot& Particles() {
   static Snapshot snap;
-  if (!snap.Matches(ParticleList)) {
-    snap.items.clear();
-    snap.list = ParticleList;
-    snap.changes = snap.list ? snap.list->Changes() : 0;
-    if (snap.list)
-      for (auto e = snap.list->ObjectEnumerator(); e.HasNext();)
-        snap.items.push_back(e.NextObject().get());
-    snap.block = snap.items.empty() ? nullptr : snap.items.front();
-    for (size_t k = 0; k < snap.items.size() && snap.block; ++k)
-      if (snap.items[k] != snap.block + k) snap.block = nullptr;
-    snap.cuts.assign(1, 0);
-    for (size_t k = 1; k < snap.items.size(); ++k) {
-      const size_t length = k - snap.cuts.back();
-      const bool newStrip = snap.items[k]->zx / kStrip != snap.items[k - 1]->zx / kStrip;
-      if ((length >= kPiece && newStrip) || length >= 2 * kPiece) snap.cuts.push_back(k);
-    }
-    snap.cuts.push_back(snap.items.size());
+  snap.items.clear();
+  if (ParticleList)
+    for (auto e = ParticleList->ObjectEnumerator(); e.HasNext();)
+      snap.items.push_back(e.NextObject().get());
+  snap.block = snap.items.empty() ? nullptr : snap.items.front();
+  for (size_t k = 0; k < snap.items.size() && snap.block; ++k)
+    if (snap.items[k] != snap.block + k) snap.block = nullptr;
+  snap.cuts.assign(1, 0);
+  for (size_t k = 1; k < snap.items.size(); ++k) {
+    const size_t length = k - snap.cuts.back();
+    const bool newStrip = snap.items[k]->zx / kStrip != snap.items[k - 1]->zx / kStrip;
+    if ((length >= kPiece && newStrip) || length >= 2 * kPiece) snap.cuts.push_back(k);
   }
+  snap.cuts.push_back(snap.items.size());
   return snap;
 }
 
