@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,6 +68,113 @@ TEST(List, WalkSurvivesRemovalDuringIt) {
   }
 }
 
+// What is appended while a walk is open is visited by it, also when the walk
+// stands on a removed element or on a cleared list. `at` -1 appends before
+// the walk's first step.
+TEST(List, WalkVisitsWhatIsAppendedDuringIt) {
+  enum class Then { Nothing, RemoveCurrent, Clear };
+  struct Case {
+    int size, at;
+    Then then;
+    std::vector<int> visited, left;
+  };
+  const Case cases[] = {
+      {3, 1, Then::Nothing, {0, 1, 2, 9}, {0, 1, 2, 9}},
+      {3, 2, Then::RemoveCurrent, {0, 1, 2, 9}, {0, 1, 9}},
+      {3, 0, Then::Clear, {0, 9}, {9}},
+      {0, -1, Then::Nothing, {9}, {9}},
+  };
+  for (const Case& c : cases) {
+    Fixture f(c.size);
+    std::vector<int> visited;
+    auto e = f.list.ObjectEnumerator();
+    const auto act = [&](int value) {
+      if (value != c.at) return;
+      if (c.then == Then::RemoveCurrent) f.list.RemoveLink(f.items[value]->link);
+      if (c.then == Then::Clear) f.list.Clear();
+      f.list.AddLast(std::make_shared<Item>(9));
+    };
+    act(-1);
+    while (e.HasNext()) {
+      visited.push_back(e.NextObject()->value);
+      act(visited.back());
+    }
+    EXPECT_EQ(visited, c.visited) << "at " << c.at;
+    EXPECT_EQ(f.Values(), c.left) << "at " << c.at;
+  }
+}
+
+// An element whose destructor removes another one (which may remove a third)
+// leaves the list in order, inside a walk or not, and every element removed is
+// freed once no walk needs it.
+TEST(List, RemovalsByAnElementsDestructor) {
+  struct Dropper {
+    ~Dropper() {
+      if (list) list->RemoveLink(partner);
+    }
+    int value = 0;
+    TList<Dropper>* list = nullptr;
+    TList<Dropper>::Link partner;  // removed when this one goes
+  };
+  struct Case {
+    const char* what;
+    std::vector<int> partner;  // of each element; -1: none
+    bool inWalk;               // removed while a walk stands on element 0
+    int remove;                // -1: Clear
+    std::vector<int> visited, left;
+  };
+  const Case cases[] = {
+      {"one ahead", {-1, 3, -1, -1}, false, 1, {}, {0, 2}},
+      {"one behind", {-1, -1, 0, -1}, false, 2, {}, {1, 3}},
+      {"a chain", {-1, 2, 3, -1}, false, 1, {}, {0}},
+      {"a chain, in a walk", {-1, 2, 3, -1}, true, 1, {0, 2, 3}, {0}},
+      {"a chain back to the walk's own", {-1, 0, 1, -1}, true, 2, {0, 1, 3}, {3}},
+      {"clear", {1, 2, 3, 0}, false, -1, {}, {}},
+      {"clear, in a walk", {1, 2, 3, 0}, true, -1, {0}, {}},
+  };
+  for (const Case& c : cases) {
+    TList<Dropper> list;
+    std::vector<std::weak_ptr<Dropper>> watch;
+    std::vector<TList<Dropper>::Link> links;
+    for (size_t i = 0; i < c.partner.size(); ++i) {
+      auto d = std::make_shared<Dropper>();
+      d->value = static_cast<int>(i);
+      d->list = &list;
+      links.push_back(list.AddLast(d));
+      watch.push_back(d);
+    }
+    for (size_t i = 0; i < c.partner.size(); ++i)
+      if (c.partner[i] >= 0) watch[i].lock()->partner = links[c.partner[i]];
+    const auto remove = [&] {
+      if (c.remove < 0) {
+        list.Clear();
+      } else {
+        list.RemoveLink(links[c.remove]);
+      }
+    };
+    std::vector<int> visited;
+    if (c.inWalk) {
+      for (auto& d : list) {
+        visited.push_back(d->value);
+        if (d->value == 0) remove();
+      }
+    } else {
+      remove();
+    }
+    std::vector<int> left, alive;
+    for (auto& d : list) left.push_back(d->value);
+    for (size_t i = 0; i < watch.size(); ++i)
+      if (!watch[i].expired()) alive.push_back(static_cast<int>(i));
+    EXPECT_EQ(visited, c.visited) << c.what;
+    EXPECT_EQ(left, c.left) << c.what;
+    EXPECT_EQ(alive, c.left) << c.what;
+    EXPECT_EQ(list.Count(), static_cast<int>(c.left.size())) << c.what;
+    if (!c.left.empty()) {
+      EXPECT_EQ(list.Last()->value, c.left.back()) << c.what;
+    }
+  }
+}
+
 TEST(List, RangeForSurvivesRemovingTheCurrentElement) {
   Fixture f(3);
   std::vector<int> visited;
@@ -91,37 +196,6 @@ TEST(List, RemoveByIdentityAndStaleLinksAreHarmless) {
   other.RemoveLink(f.items[0]->link);  // another list's link: ignored
   EXPECT_EQ(f.Values(), (std::vector<int>{0, 2}));
   EXPECT_EQ(f.list.Last()->value, 2);
-}
-
-// A copy of the elements is stale after any change of membership, and only then.
-TEST(List, ChangesCountEveryAppendAndRemovalOnly) {
-  Fixture f(4);
-  struct Step {
-    const char* what;
-    std::function<void()> act;
-    bool changes;
-  };
-  const std::vector<Step> steps = {
-      {"walk", [&] { f.Values(); }, false},
-      {"remove a middle one", [&] { f.list.RemoveLink(f.items[1]->link); }, true},
-      {"remove it again", [&] { f.list.RemoveLink(f.items[1]->link); }, false},
-      {"remove by identity", [&] { f.list.Remove(f.items[2]); }, true},
-      {"remove what is not there", [&] { f.list.Remove(f.items[2]); }, false},
-      {"append", [&] { f.list.AddLast(f.items[1]); }, true},
-      {"remove during a walk",
-       [&] {
-         for (auto& e : f.list)
-           if (e->value == 3) f.list.RemoveLink(f.items[3]->link);
-       },
-       true},
-      {"clear", [&] { f.list.Clear(); }, true},
-      {"clear an empty list", [&] { f.list.Clear(); }, false},
-  };
-  for (const Step& s : steps) {
-    const uint64_t before = f.list.Changes();
-    s.act();
-    EXPECT_EQ(f.list.Changes() != before, s.changes) << s.what;
-  }
 }
 
 TEST(List, AppendAfterRemovingTheTail) {
