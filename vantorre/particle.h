@@ -2,6 +2,7 @@
 // particle kind shares (its list, counting, the per-layer walk).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 
@@ -33,10 +34,30 @@ class T_Partikel_Main : public T_MOB {
   int ZO = 0;       // layer: 0 below the ships, 1 above them
   uint8_t die = 0;  // 1: removed at the end of its current update
 
+  // SinDeg(w) and CosDeg(w), worked out again only when w changes: flight
+  // directions are set once, and the maths calls were much of a step.
+  struct Heading {
+    double sin, cos;
+  };
+  const Heading& HeadingOfW() {
+    const uint32_t key = std::bit_cast<uint32_t>(w);
+    if (!headingKnown_ || key != headingKey_) {
+      heading_ = {SinDeg(w), CosDeg(w)};
+      headingKey_ = key;
+      headingKnown_ = true;
+    }
+    return heading_;
+  }
+
   // Update of the six kinds for one layer, in drawing order.
   static int UpdateAll(int layer);
   // Clears smoke, shield flares, shots and texts of a layer (-1: both).
   static int DeleteAll(int layer);
+
+ private:
+  bool headingKnown_ = false;
+  uint32_t headingKey_ = 0;  // the bits of w the heading was made for
+  Heading heading_{};
 };
 
 // The common part of a particle kind K: construction joins K::list and is

@@ -29,8 +29,9 @@ int T_Partikel_Schweif::Update(int layer) {
   UpdateLayer(*list, layer, [](T_Partikel_Schweif& p) {
     p.Speed = static_cast<float>(static_cast<double>(p.Speed) + p.Acceleration);
     // Speed is in unscaled pixels: the scale is the movement factor.
-    p.X = static_cast<float>(p.X + SinDeg(p.w) * p.ScaleX * p.Speed);
-    p.Y = static_cast<float>(p.Y - CosDeg(p.w) * p.ScaleY * p.Speed);
+    const auto& h = p.HeadingOfW();
+    p.X = static_cast<float>(p.X + h.sin * p.ScaleX * p.Speed);
+    p.Y = static_cast<float>(p.Y - h.cos * p.ScaleY * p.Speed);
     p.colour->a = static_cast<float>(static_cast<double>(p.colour->a) - 0.005f);
     p.colour->AplyGradient();
     p.colour->USE();

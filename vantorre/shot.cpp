@@ -82,8 +82,9 @@ int FlareFrame(double share) {
 int T_Shot::Update(int layer) {
   UpdateLayer(*list, layer, [](T_Shot& s) {
     s.Rotate = static_cast<float>(FloatMod(s.Rotate + static_cast<double>(s.Rotate_Speed), 360));
-    s.X = static_cast<float>(s.X + SinDeg(s.w) * s.Speed);
-    s.Y = static_cast<float>(s.Y - CosDeg(s.w) * s.Speed);
+    const auto& h = s.HeadingOfW();
+    s.X = static_cast<float>(s.X + h.sin * s.Speed);
+    s.Y = static_cast<float>(s.Y - h.cos * s.Speed);
     s.colour->AplyGradient();
     s.colour->USE();
     SetDrawScale(s.ScaleX, s.ScaleY);

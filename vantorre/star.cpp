@@ -30,8 +30,9 @@ int T_Partikel_Star::Update(int layer) {
   UpdateLayer(*list, layer, [](T_Partikel_Star& p) {
     p.Rotate = static_cast<float>(FloatMod(static_cast<double>(p.Rotate) + p.Rotate_Speed, 360));
     // Each axis moves by its own scale: small stars drift slower.
-    p.X = static_cast<float>(p.X + SinDeg(p.w) * p.ScaleX * p.Speed);
-    p.Y = static_cast<float>(p.Y - CosDeg(p.w) * p.ScaleY * p.Speed);
+    const auto& h = p.HeadingOfW();
+    p.X = static_cast<float>(p.X + h.sin * p.ScaleX * p.Speed);
+    p.Y = static_cast<float>(p.Y - h.cos * p.ScaleY * p.Speed);
     p.colour->AplyGradient();
     p.colour->USE();
     SetDrawScale(p.ScaleX, p.ScaleY);
