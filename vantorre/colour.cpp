@@ -1,8 +1,5 @@
 #include "colour.h"
 
-#include <cstdint>
-#include <iterator>
-
 #include "globals.h"
 #include "platform/platform.h"
 
@@ -37,18 +34,6 @@ constexpr Phase kPhases[] = {
     {5, 0, -4, -3, 0, 'r', true, 128, 1},  {5, 1, 4, 0, 0, 'r', false, 250, -1},
 };
 
-// kPhases' entry for (preset, phase), -1 for none: found once, not per step.
-struct PhaseIndex {
-  int8_t at[6][4];
-  constexpr PhaseIndex() : at{} {
-    for (auto& row : at)
-      for (int8_t& i : row) i = -1;
-    for (int i = 0; i < static_cast<int>(std::size(kPhases)); ++i)
-      at[kPhases[i].preset][kPhases[i].phase] = static_cast<int8_t>(i);
-  }
-};
-constexpr PhaseIndex kPhaseIndex;
-
 }  // namespace
 
 int TColour::USE() {
@@ -67,15 +52,16 @@ int TColour::SetGradient(int typ) {
   return 0;
 }
 
-int TColour::StepGradient() {
-  const int i = kPhaseIndex.at[Gradient_Typ][Gradient];
-  if (i < 0) return 0;
-  const Phase& p = kPhases[i];
-  r += p.dr;
-  g += p.dg;
-  b += p.db;
-  const int v = p.channel == 'r' ? r : p.channel == 'g' ? g : b;
-  if (p.below ? v < p.limit : v > p.limit) Gradient = p.next;
+int TColour::AplyGradient() {
+  for (const Phase& p : kPhases) {
+    if (p.preset != Gradient_Typ || p.phase != Gradient) continue;
+    r += p.dr;
+    g += p.dg;
+    b += p.db;
+    const int v = p.channel == 'r' ? r : p.channel == 'g' ? g : b;
+    if (p.below ? v < p.limit : v > p.limit) Gradient = p.next;
+    return 0;  // one step a call: a new phase steps first at the next
+  }
   return 0;
 }
 
