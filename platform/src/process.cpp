@@ -1,10 +1,12 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core_state.h"
 #include "platform/platform.h"
-#include "utf8.h"
+#include "platform/testing/utf8.h"
 
 using plat::core::S;
 
@@ -21,23 +23,59 @@ void Process::Fatal(const std::string& message, int exitCode) {
 }
 
 namespace {
-std::string FitLines(const std::string& message) {
-  std::string out;
-  size_t start = 0;
-  while (start <= message.size()) {
-    size_t end = message.find('\n', start);
-    if (end == std::string::npos) end = message.size();
-    const std::string line = message.substr(start, end - start);
+constexpr std::string_view kIndent = "    ";
+
+bool InsideCharacter(std::string_view s, size_t i) {
+  return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+}
+
+// Bytes of the longest start of `s` that has at most `room` characters and
+// ends between two of them; at least one character.
+size_t FittingBytes(std::string_view s, size_t room) {
+  size_t fits = 0;
+  for (size_t end = 1; end <= s.size(); ++end) {
+    if (InsideCharacter(s, end)) continue;
+    if (fits && static_cast<size_t>(text::CountCharacters(s.substr(0, end))) > room) break;
+    fits = end;
+  }
+  return fits;
+}
+
+// Just past the last `c` among the first `bytes` of `s`; 0 if there is none
+// but at the very start.
+size_t AfterLast(std::string_view s, char c, size_t bytes) {
+  const size_t at = s.rfind(c, bytes - 1);
+  return at == std::string_view::npos || at == 0 ? 0 : at + 1;
+}
+
+// Breaks after the first ": " (a file, then what is wrong with it), else
+// after the last space or '/' that fits (a long path), else where the room
+// ends. A space stays at the end of its line, so no character is lost.
+void AppendFolded(std::string_view line, std::string& out) {
+  size_t room = kFatalLineChars;
+  for (bool first = true; static_cast<size_t>(text::CountCharacters(line)) > room; first = false) {
+    const size_t fits = FittingBytes(line, room);
     const size_t colon = line.find(": ");
-    if (static_cast<size_t>(text::CountCharacters(line)) > kFatalLineChars &&
-        colon != std::string::npos)
-      out += line.substr(0, colon + 1) + "\n    " + line.substr(colon + 2);
-    else
-      out += line;
-    if (end < message.size()) out += '\n';
+    size_t cut = first && colon != std::string_view::npos && colon + 2 <= fits ? colon + 2 : 0;
+    if (cut == 0) cut = AfterLast(line, ' ', fits);
+    if (cut == 0) cut = AfterLast(line, '/', fits);
+    if (cut == 0) cut = fits;
+    out.append(line.substr(0, cut)).append("\n").append(kIndent);
+    line.remove_prefix(cut);
+    room = kFatalLineChars - kIndent.size();
+  }
+  out.append(line);
+}
+
+std::string FitLines(std::string_view message) {
+  std::string out;
+  for (size_t start = 0;;) {
+    const size_t end = std::min(message.find('\n', start), message.size());
+    AppendFolded(message.substr(start, end - start), out);
+    if (end == message.size()) return out;
+    out += '\n';
     start = end + 1;
   }
-  return out;
 }
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "core_state.h"
 #include "platform/testing/font.h"
 #include "platform/platform.h"
-#include "utf8.h"
+#include "platform/testing/utf8.h"
 #include "platform/testing/image_data.h"
 
 namespace plat {

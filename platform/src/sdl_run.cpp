@@ -81,8 +81,10 @@ int RunProgram(int argc, char** argv, void (*body)()) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     // No box: without a video driver there is nothing to show one on.
     const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "cannot open a window: %s (%s%s)\n", SDL_GetError(),
-                 display && *display ? "DISPLAY=" : "DISPLAY is not set", display ? display : "");
+    const std::string where = !display   ? "DISPLAY is not set"
+                              : !*display ? "DISPLAY is empty"
+                                          : std::string("DISPLAY=") + display;
+    std::fprintf(stderr, "cannot open a window: %s (%s)\n", SDL_GetError(), where.c_str());
     return 1;
   }
   Backends b;

@@ -31,8 +31,8 @@ class WindowRenderer : public SdlRenderer {
     int w = width, h = height;
     SDL_GetRendererOutputSize(r, &w, &h);
     if (w != width || h != height) SDL_RenderSetLogicalSize(r, width, height);
+    SDL_ShowWindow(window_);  // shown before Attach, whose clear must not be skipped
     Attach(r, width, height);
-    SDL_ShowWindow(window_);
     g_window = window_;
     return true;
   }
@@ -41,11 +41,40 @@ class WindowRenderer : public SdlRenderer {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
   }
 
+  // Nothing is drawn or presented while no one can see it. SDL updates the
+  // flags only while it reads events, between a present and the next frame,
+  // so a frame is drawn whole or not at all.
+  void Clear(int r, int g, int b) override {
+    if (Seen()) SdlRenderer::Clear(r, g, b);
+  }
+  void DrawRect(float x, float y, float w, float h, const DrawState& st) override {
+    if (Seen()) SdlRenderer::DrawRect(x, y, w, h, st);
+  }
+  void DrawPoints(const PlotPoint* points, size_t count, const DrawState& st) override {
+    if (Seen()) SdlRenderer::DrawPoints(points, count, st);
+  }
+  void DrawText(const std::string& utf8, float x, float y, const DrawState& st) override {
+    if (Seen()) SdlRenderer::DrawText(utf8, x, y, st);
+  }
+  void DrawImage(const TImage& image, int frame, float x, float y, const DrawState& st) override {
+    if (Seen()) SdlRenderer::DrawImage(image, frame, x, y, st);
+  }
+  PixelTarget OpaquePlotTarget(const PlotPoint& colour, int blend) override {
+    return Seen() ? SdlRenderer::OpaquePlotTarget(colour, blend) : PixelTarget{};
+  }
+  void Present() override {
+    if (Seen()) SdlRenderer::Present();
+  }
+
  private:
   bool Fail(const char* what) {
     std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());
     Close();
     return false;
+  }
+  // Hidden (unmapped) or minimised: nothing of it is on the screen.
+  bool Seen() const {
+    return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
   }
   void Close() {
     SDL_Renderer* r = sdl_;

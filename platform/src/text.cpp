@@ -1,4 +1,4 @@
-#include "utf8.h"
+#include "platform/testing/utf8.h"
 
 #include <algorithm>
 

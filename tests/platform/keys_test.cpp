@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "platform/testing/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/utf8.h"
 
 namespace {
 
@@ -129,27 +133,57 @@ TEST_F(Keys, TerminateAndFatalErrorAreRecorded) {
   EXPECT_EQ(FatalErrors()[0], "Data/Bilder/x.png: missing");
 }
 
-// The box must fit a 1024-pixel-wide screen: a line too long is broken after
-// the file it names, never inside the path.
-TEST_F(Keys, LongFatalLinesBreakAfterTheFileName) {
-  const std::string path = "/home/" + std::string(70, 'a') + "/Data/Bilder/Ships4x256.png";
-  const std::string umlauts = "/" + std::string(40, 'u') + "\xC3\xBC\xC3\xBC" + std::string(40, 'u');
-  const std::string ship = path + ": IDAT: CRC error";
+// The box must fit the screen: a line too long is folded, after the file it
+// names where that fits, at spaces, a long path after a '/', and nothing is
+// lost on the way.
+TEST_F(Keys, LongFatalLinesFoldToFitTheBox) {
+  const std::string a70(70, 'a');
+  const std::string deep = "/home/" + a70 + "/Data/Bilder/Ships4x256.png";  // 103 characters
+  std::string install;                                                     // 200 characters
+  for (int i = 0; i < 20; ++i) install += "/" + std::string(9, 'd');
+  const std::string r60(60, 'r'), s50(50, 's');
+  std::string umlauts;  // 150 characters in 300 bytes
+  for (int i = 0; i < 150; ++i) umlauts += "\xC3\xBC";
+  const std::string hundredInMoreBytes =
+      "/" + std::string(40, 'u') + "\xC3\xBC\xC3\xBC" + std::string(40, 'u') + ": truncated!!!!!!";
   const struct {
-    std::string message, shown;
+    const char* what;
+    std::string message, shown;  // shown empty: checked for the rules alone
+    std::string whole = {};      // what must stand whole on one line
   } cases[] = {
-      {"Cannot start.\n/a/b.png: truncated", "Cannot start.\n/a/b.png: truncated"},
-      {"Cannot start.\n" + ship + "\n/a/b.png: truncated",
-       "Cannot start.\n" + path + ":\n    IDAT: CRC error\n/a/b.png: truncated"},
-      // 100 characters in 102 bytes: short enough.
-      {umlauts + ": truncated" + std::string(6, '!'), umlauts + ": truncated" + std::string(6, '!')},
-      {std::string(120, 'x'), std::string(120, 'x')},
+      {"short lines stay", "Cannot start.\n/a/b.png: truncated", "Cannot start.\n/a/b.png: truncated"},
+      {"100 characters in 102 bytes stay", hundredInMoreBytes, hundredInMoreBytes},
+      {"after the file, then at a space", "/a/b.png: " + r60 + " " + s50,
+       "/a/b.png: \n    " + r60 + " \n    " + s50},
+      {"a path too long for a line, after its folder", "Cannot start.\n" + deep + ": IDAT: CRC error",
+       "Cannot start.\n/home/" + a70 + "/Data/Bilder/\n    Ships4x256.png: IDAT: CRC error"},
+      {"a deep install", install + "/Data/Bilder/Shots4x128.png: file not found", "",
+       "/Data/Bilder/Shots4x128.png: file not found"},
+      {"no space or slash", std::string(120, 'x'), std::string(100, 'x') + "\n    " + std::string(20, 'x')},
+      {"characters, not bytes", umlauts, umlauts.substr(0, 200) + "\n    " + umlauts.substr(200)},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Install();
     plat::FatalError(c.message);
     ASSERT_EQ(FatalErrors().size(), 1u);
-    EXPECT_EQ(FatalErrors()[0], c.shown);
+    const std::string& shown = FatalErrors()[0];
+    if (!c.shown.empty()) {
+      EXPECT_EQ(shown, c.shown);
+    }
+    std::string joined;
+    bool whole = c.whole.empty();
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(static_cast<size_t>(plat::text::CountCharacters(line)), plat::kFatalLineChars) << line;
+      whole = whole || line.find(c.whole) != std::string::npos;
+      // Where a line was folded, the next goes on indented.
+      if (line.starts_with("    ")) line.erase(0, 4);
+      else if (!joined.empty()) joined += '\n';
+      joined += line;
+    }
+    EXPECT_EQ(joined, c.message);
+    EXPECT_TRUE(whole) << shown;
   }
 }
 

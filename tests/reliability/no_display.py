@@ -1,5 +1,5 @@
-"""The real programs where no display opens: DISPLAY unset, or naming a
-display nobody serves. Each must stop at once with exit code 1 and one line
+"""The real programs where no display opens: DISPLAY unset, empty, or naming
+a display nobody serves. Each must stop at once with exit code 1 and one line
 on stderr giving SDL's reason, instead of running unseen on SDL's offscreen
 driver. A driver asked for by name (SDL_VIDEODRIVER) is still used.
 
@@ -39,18 +39,22 @@ class NoDisplay(unittest.TestCase):
         return app
 
     def test_without_a_display_each_program_stops_with_the_reason(self):
-        cases = [("DISPLAY unset", None), ("no server at DISPLAY", free_display())]
+        free = free_display()
+        # (case, DISPLAY, how the line names it)
+        cases = [("DISPLAY unset", None, "(DISPLAY is not set)"),
+                 ("DISPLAY empty", "", "(DISPLAY is empty)"),
+                 ("no server at DISPLAY", free, f"(DISPLAY={free})")]
         for program in PROGRAMS:
             # Asked for by name, the dummy driver runs the program unseen.
             asked = self.run_program(program, environment(None, SDL_VIDEODRIVER="dummy"))
-            for name, display in cases:
+            for name, display, named in cases:
                 with self.subTest(program=os.path.basename(program), case=name):
                     app = self.run_program(program, environment(display))
                     self.assertEqual(app.wait(timeout=10), 1, app.output())
                     lines = app.stderr().splitlines()
                     self.assertEqual(len(lines), 1, app.output())
                     self.assertRegex(lines[0], r"^cannot open a window: .*not available")
-                    self.assertIn(display or "DISPLAY is not set", lines[0])
+                    self.assertIn(named, lines[0])
             with self.subTest(program=os.path.basename(program), case="dummy asked for"):
                 self.assertTrue(asked.running(), asked.output())
                 self.assertNotIn("cannot open a window", asked.stderr())

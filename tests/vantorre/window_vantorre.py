@@ -164,22 +164,32 @@ class Vantorre(unittest.TestCase):
         self.assertIn("taken as OK: Wirklich beenden?", app.stderr())
 
     def test_a_missing_strip_stops_with_exit_code_1_naming_it(self):
-        folder = tempfile.mkdtemp(prefix="vantorre-window-")
-        self.addCleanup(shutil.rmtree, folder, True)
-        program = os.path.join(folder, "vantorre")
-        shutil.copy2(PROGRAM, program)
-        shutil.copytree(os.path.join(os.path.dirname(PROGRAM), "Data"),
-                        os.path.join(folder, "Data"))
-        os.remove(os.path.join(folder, "Data", "Bilder", "Shots4x128.png"))
-        app = self.x.run([program], cwd=tempfile.gettempdir())
-        win = self.x.wait_window(TITLE, app, timeout=20)
-        box = self.x.wait_message_box(TITLE, win, app)
-        self.x.key("Return", box)
-        self.assertEqual(app.wait(timeout=10), 1, app.output())
-        # Named once, by the path looked at, whatever folder it was started from.
-        missing = os.path.join(folder, "Data", "Bilder", "Shots4x128.png")
-        self.assertEqual(app.stderr().count(missing), 1, app.stderr())
-        self.assertNotIn("Data\\Bilder", app.stderr())
+        # From an install folder of about 200 characters the box fits the
+        # screen too: its text is folded, the path broken after a '/'.
+        top = tempfile.mkdtemp(prefix="vantorre-window-")
+        self.addCleanup(shutil.rmtree, top, True)
+        deep = top
+        while len(deep) < 200:
+            deep = os.path.join(deep, "ein-tiefer-ordner")
+        for name, folder in (("a folder", os.path.join(top, "kurz")), ("a deep folder", deep)):
+            with self.subTest(name):
+                os.makedirs(folder)
+                program = os.path.join(folder, "vantorre")
+                shutil.copy2(PROGRAM, program)
+                shutil.copytree(os.path.join(os.path.dirname(PROGRAM), "Data"),
+                                os.path.join(folder, "Data"))
+                os.remove(os.path.join(folder, "Data", "Bilder", "Shots4x128.png"))
+                app = self.x.run([program], cwd=tempfile.gettempdir())
+                win = self.x.wait_window(TITLE, app, timeout=20)
+                box = self.x.wait_message_box(TITLE, win, app)  # wholly on the screen
+                self.x.key("Return", box)
+                self.assertEqual(app.wait(timeout=10), 1, app.output())
+                # Named once, by the path looked at, whatever folder it was
+                # started from (on stderr folded as in the box).
+                missing = os.path.join(folder, "Data", "Bilder", "Shots4x128.png")
+                err = app.stderr().replace("\n    ", "")
+                self.assertEqual(err.count(missing), 1, app.stderr())
+                self.assertNotIn("Data\\Bilder", app.stderr())
 
 
 if __name__ == "__main__":

@@ -28,8 +28,9 @@ std::string ResolvePath(const std::string& path);
 // Stops the program in order after a fatal start-up error: the message goes to
 // stderr and into a warning box, then the process ends with `exitCode`.
 // Headless: recorded (see headless.h) and the call returns.
-// A line longer than kFatalLineChars characters is broken after its first
-// ": " (a file, then what is wrong with it), the rest indented on the next.
+// A line longer than kFatalLineChars characters is folded: after its first
+// ": " (a file, then what is wrong with it), at spaces, a long path after a
+// '/', the lines after the first indented; no character is left out.
 void FatalError(const std::string& message, int exitCode = 1);
 // SDL's X11 box measured 7 pixels a character plus 30 of margins: 100
 // characters fit a 1024-pixel-wide screen even at 9 pixels a character.
