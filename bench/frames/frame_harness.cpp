@@ -273,17 +273,28 @@ class RawDemo {
 int Demo(Target target, int frames) {
   Install(target, false);
   OpenGraphicsWindow(kDemoWidth, kDemoHeight);
-  SeedRandom(1);
-  ScanBlackField();
   SetClsColor(20, 40, 60);
   BgR = 20, BgG = 40, BgB = 60;
+  // A window's first frame readies the driver (textures, llvmpipe's shaders):
+  // start-up's cost, measured by startup-demo. Drawn before the field, so the
+  // burst is timed as any later frame.
+  Cls();
+  DrawTextAt(kHelpLine, 0, 0);
+  Plot(0, 0);
+  Flip(-1);
+  SeedRandom(1);
+  ScanBlackField();
   Samples s;
+  double burst = 0;
   for (int i = 0; i < frames; ++i) {
     const auto t = Steady::now();
     DemoFrame();
     s.Add(MsSince(t), ParticleList->Count());
+    if (i == 0) burst = s.ms.back();
   }
-  Report("demo-120k", s);
+  char first[64];
+  std::snprintf(first, sizeof first, " burst_ms=%.3f", burst);
+  Report("demo-120k", s, first);
 
   // Settled (200 frames from the burst, as partikeldemo_bench takes it):
   // blocks of ours, of our update alone and of the raw program in turn, so a
