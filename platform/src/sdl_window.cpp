@@ -59,9 +59,6 @@ class WindowRenderer : public SdlRenderer {
   void DrawImage(const TImage& image, int frame, float x, float y, const DrawState& st) override {
     if (Seen()) SdlRenderer::DrawImage(image, frame, x, y, st);
   }
-  PixelTarget OpaquePlotTarget(const PlotPoint& colour, int blend) override {
-    return Seen() ? SdlRenderer::OpaquePlotTarget(colour, blend) : PixelTarget{};
-  }
   void Present() override {
     if (Seen()) SdlRenderer::Present();
   }
