@@ -7,7 +7,6 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,7 +17,7 @@
 namespace plat {
 
 namespace {
-std::atomic<int> g_inBox{0};  // a box is opening or open
+bool g_inBox = false;  // a box is opening or open
 pid_t g_pid = 0;              // ours; SDL shows an X11 box from a child
 // Set by a box's child whose X connection broke (its window was killed): the
 // box was shown and went without an answer. Shared: the child cannot write
@@ -87,9 +86,9 @@ class SdlDialogs : public Dialogs {
     box.buttons = buttons;
     int pressed = -1;
     if (g_boxLost) *g_boxLost = 0;
-    g_inBox = 1;
+    g_inBox = true;
     const int shown = SDL_ShowMessageBox(&box, &pressed);
-    g_inBox = 0;
+    g_inBox = false;
     MessageBoxClosed();
     const bool lost = g_boxLost && *g_boxLost;
     if (shown != 0 && !lost) {
