@@ -108,7 +108,8 @@ class SdlDialogs : public Dialogs {
 // Once a run, before any box.
 std::unique_ptr<Dialogs> MakeSdlDialogs() {
   g_pid = getpid();
-  void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* shared =
+      mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared != MAP_FAILED) g_boxLost = static_cast<int*>(shared);
   g_xlibOnLost = XSetIOErrorHandler(OnConnectionLost);
   pthread_atfork(nullptr, nullptr, InBoxChild);

@@ -151,15 +151,18 @@ TEST_F(Keys, LongFatalLinesFoldToFitTheBox) {
     std::string message, shown;  // shown empty: checked for the rules alone
     std::string whole = {};      // what must stand whole on one line
   } cases[] = {
-      {"short lines stay", "Cannot start.\n/a/b.png: truncated", "Cannot start.\n/a/b.png: truncated"},
+      {"short lines stay", "Cannot start.\n/a/b.png: truncated",
+       "Cannot start.\n/a/b.png: truncated"},
       {"100 characters in 102 bytes stay", hundredInMoreBytes, hundredInMoreBytes},
       {"after the file, then at a space", "/a/b.png: " + r60 + " " + s50,
        "/a/b.png: \n    " + r60 + " \n    " + s50},
-      {"a path too long for a line, after its folder", "Cannot start.\n" + deep + ": IDAT: CRC error",
+      {"a path too long for a line, after its folder",
+       "Cannot start.\n" + deep + ": IDAT: CRC error",
        "Cannot start.\n/home/" + a70 + "/Data/Bilder/\n    Ships4x256.png: IDAT: CRC error"},
       {"a deep install", install + "/Data/Bilder/Shots4x128.png: file not found", "",
        "/Data/Bilder/Shots4x128.png: file not found"},
-      {"no space or slash", std::string(120, 'x'), std::string(100, 'x') + "\n    " + std::string(20, 'x')},
+      {"no space or slash", std::string(120, 'x'),
+       std::string(100, 'x') + "\n    " + std::string(20, 'x')},
       {"characters, not bytes", umlauts, umlauts.substr(0, 200) + "\n    " + umlauts.substr(200)},
   };
   for (const auto& c : cases) {
@@ -175,7 +178,8 @@ TEST_F(Keys, LongFatalLinesFoldToFitTheBox) {
     bool whole = c.whole.empty();
     std::istringstream lines(shown);
     for (std::string line; std::getline(lines, line);) {
-      EXPECT_LE(static_cast<size_t>(plat::text::CountCharacters(line)), plat::kFatalLineChars) << line;
+      EXPECT_LE(static_cast<size_t>(plat::text::CountCharacters(line)), plat::kFatalLineChars)
+          << line;
       whole = whole || line.find(c.whole) != std::string::npos;
       // Where a line was folded, the next goes on indented.
       if (line.starts_with("    ")) line.erase(0, 4);

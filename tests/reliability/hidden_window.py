@@ -15,9 +15,9 @@ import xharness
 
 PROGRAMS = []
 TITLES = {"vantorre": "Morvi - JVQ#26 - Vantorre", "partikeldemo": "Jvq26# - Partikel Pellar"}
-# Hidden, at most this share of the CPU it takes shown (both were about the
-# same). vantorre's menu then takes a tenth; the demo steers its particles
-# on all cores each frame, seen or not, and takes about half.
+# Hidden, at most this share of the CPU it takes shown. The demo steers its
+# particles on all cores each frame, seen or not: drawing is only a part of
+# what it costs.
 AT_MOST = {"vantorre": 1 / 3, "partikeldemo": 3 / 4}
 
 
@@ -43,7 +43,8 @@ def menu_shown(shot):
 
 def help_line_shown(shot):
     """The demo's white help line at the top left."""
-    return sum(1 for y in range(16) for x in range(304) if shot.pixel(x, y) == (255, 255, 255)) > 300
+    return sum(1 for y in range(16) for x in range(304)
+               if shot.pixel(x, y) == (255, 255, 255)) > 300
 
 
 PICTURES = {"vantorre": menu_shown, "partikeldemo": help_line_shown}
@@ -64,13 +65,15 @@ class HiddenWindow(unittest.TestCase):
                 shown = cpu_share(app.pid)
                 self.xdotool(x, "windowunmap", "--sync", str(win))
                 hidden = cpu_share(app.pid)
-                self.assertLess(hidden, shown * AT_MOST[name], f"shown {shown:.3f}, hidden {hidden:.3f}")
+                self.assertLess(hidden, shown * AT_MOST[name],
+                                f"CPU shown {shown:.3f}, hidden {hidden:.3f}")
                 self.assertTrue(app.running(), app.output())
                 self.xdotool(x, "windowmap", "--sync", str(win))
                 # Drawn anew, not what the window held before it was hidden.
                 first = x.screenshot(win)
-                x.wait_for("frames drawn again", lambda: (lambda s: drawn(s) and s.rgb != first.rgb)(
-                    x.screenshot(win)), timeout=5)
+                x.wait_for("frames drawn again",
+                           lambda: (lambda s: drawn(s) and s.rgb != first.rgb)(x.screenshot(win)),
+                           timeout=5)
 
 
 if __name__ == "__main__":
