@@ -56,10 +56,12 @@ bool Unrotated(float degrees) { return std::fmod(static_cast<double>(degrees), 3
 
 // Straight-alpha "over" of a plot onto what earlier plots left in the layer
 // (both 0xAARRGGBB), so plots composite exactly as drawn one after another.
-uint32_t Over(uint32_t dst, const PlotPoint& p) {
+// An opaque plot is tested first: it needs nothing of what lies under it.
+uint32_t Over(const uint32_t& dst, const PlotPoint& p) {
   const uint32_t rgb = uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
+  if (p.a == 255) return 0xFF000000u | rgb;
   const uint32_t da = dst >> 24;
-  if (da == 0 || p.a == 255) return uint32_t(p.a) << 24 | rgb;
+  if (da == 0) return uint32_t(p.a) << 24 | rgb;
   const double sa = p.a / 255.0, dA = da / 255.0 * (1.0 - sa), oa = sa + dA;
   const auto mix = [&](int shift, uint8_t sc) {
     const double dc = (dst >> shift) & 0xFF;
