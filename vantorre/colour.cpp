@@ -53,11 +53,9 @@ int TColour::SetGradient(int typ) {
   return 0;
 }
 
-int TColour::AplyGradient() {
-  // No preset, or a phase its run does not have (-1: finished): no step.
-  if (Gradient_Typ < 1 || Gradient_Typ > 5) return 0;
+int TColour::StepGradient() {
   const Preset& preset = kPresets[Gradient_Typ - 1];
-  if (Gradient < 0 || Gradient >= preset.phases) return 0;
+  if (Gradient >= preset.phases) return 0;
   const Phase& p = preset.phase[Gradient];
   r += p.dr;
   g += p.dg;
