@@ -17,10 +17,16 @@ class TColour {
   int USE();
   // Presets 1-5 set their start colour; every typ is stored.
   int SetGradient(int typ);
-  // One step of the run; none once it has finished, or without a preset.
-  int AplyGradient();
+  // One step of the run. Inline: most colours run none, or have finished.
+  int AplyGradient() {
+    if (Gradient_Typ < 1 || Gradient_Typ > 5 || Gradient < 0) return 0;
+    return StepGradient();
+  }
 
   // CurGradient's preset, or else the current drawing colour; always the
   // current drawing alpha.
   static std::shared_ptr<TColour> Create();
+
+ private:
+  int StepGradient();
 };
